@@ -1,0 +1,145 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <set>
+
+namespace rymd {
+
+const char* const usageText =
+    "Rymdduell: a space duel for two players on one keyboard.\n"
+    "\n"
+    "Usage:\n"
+    "  rymdduell [--scale N] [--fullscreen] [--fps N] [--stats]\n"
+    "      Play in a window. Player 1 steers with 1 3 2 and fires with 4, player 2 with\n"
+    "      7 9 8 and 0; the space bar continues, q quits.\n"
+    "  rymdduell --headless [--script FILE] [--frames N] [--ticks N] [--fps N]\n"
+    "            [--clock SECONDS] [--screenshot FILE.png] [--state FILE.json]\n"
+    "      Play without a screen, keys from a script, for tests and automation.\n"
+    "  rymdduell --help | --version\n"
+    "\n"
+    "Window options:\n"
+    "  --scale N        whole-number zoom, 1 to 16 (default: the largest that fits)\n"
+    "  --fullscreen     start in full screen (Alt+Enter or F11 toggles it)\n"
+    "  --fps N          ticks a second, 10 to 240 (default 60)\n"
+    "  --stats          print frame timing figures on exit\n"
+    "\n"
+    "Headless options:\n"
+    "  --script FILE    keys, one a line as \"TICK KEY\"; KEY is one printable character\n"
+    "                   or the word space; blank lines and lines starting with # are skipped\n"
+    "  --frames N       stop once N frames have been played\n"
+    "  --ticks N        stop as tick N begins (default 10000000)\n"
+    "  --fps N          ticks a second of the virtual clock, 10 to 240 (default 60)\n"
+    "  --clock SECONDS  time of day at tick 0, 0 to 86399.999 (default 43200)\n"
+    "  --screenshot F   write the final picture as a 640 x 480 PNG\n"
+    "  --state F        write the final game state as JSON\n"
+    "\n"
+    "Exit status: 0 the game or run ended, 1 an output could not be written or no display,\n"
+    "2 bad options or a bad script.\n";
+
+namespace {
+
+template <typename T>
+std::optional<T> wholeNumber(const std::string& text, T lowest, T highest) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < lowest || value > highest) return std::nullopt;
+    return value;
+}
+
+std::optional<double> seconds(const std::string& text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0 ||
+        value >= 86400) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+const std::set<std::string> headlessOnly = {"--script", "--frames",     "--ticks",
+                                            "--clock",  "--screenshot", "--state"};
+const std::set<std::string> windowOnly = {"--scale", "--fullscreen", "--stats"};
+
+}  // namespace
+
+std::variant<Options, std::string> parseOptions(const std::vector<std::string>& args) {
+    Options options;
+    bool headless = false;
+    std::vector<std::string> seen;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        auto takeValue = [&]() -> std::optional<std::string> {
+            if (value) return value;
+            if (i + 1 < args.size()) return args[++i];
+            return std::nullopt;
+        };
+        auto flag = [&]() { return !value; };
+
+        if (name == "--help" || name == "-h") {
+            options.mode = Options::Mode::help;
+            return options;
+        }
+        if (name == "--version") {
+            options.mode = Options::Mode::version;
+            return options;
+        }
+        if (name == "--headless" || name == "--fullscreen" || name == "--stats") {
+            if (!flag()) return name + " takes no value";
+            if (name == "--headless") headless = true;
+            if (name == "--fullscreen") options.window.fullscreen = true;
+            if (name == "--stats") options.window.stats = true;
+            seen.push_back(name);
+            continue;
+        }
+
+        const bool known = headlessOnly.count(name) || windowOnly.count(name) || name == "--fps";
+        if (!known) return "unknown option '" + args[i] + "'";
+        const auto text = takeValue();
+        if (!text) return name + " needs a value";
+        seen.push_back(name);
+
+        if (name == "--fps") {
+            const auto fps = wholeNumber<int>(*text, 10, 240);
+            if (!fps) return "--fps must be a whole number from 10 to 240, not '" + *text + "'";
+            options.window.fps = *fps;
+            options.headless.limits.fps = *fps;
+        } else if (name == "--scale") {
+            const auto scale = wholeNumber<int>(*text, 1, 16);
+            if (!scale) return "--scale must be a whole number from 1 to 16, not '" + *text + "'";
+            options.window.scale = scale;
+        } else if (name == "--frames" || name == "--ticks") {
+            const auto n = wholeNumber<std::int64_t>(*text, 0, INT64_MAX / 2);
+            if (!n) return name + " must be a whole number of at least 0, not '" + *text + "'";
+            if (name == "--frames") options.headless.limits.frames = *n;
+            if (name == "--ticks") options.headless.limits.ticks = *n;
+        } else if (name == "--clock") {
+            const auto clock = seconds(*text);
+            if (!clock) return "--clock must be seconds since midnight, 0 to below 86400, not '" + *text + "'";
+            options.headless.limits.clock = *clock;
+        } else if (text->empty()) {
+            return name + " needs a file name";
+        } else if (name == "--script") {
+            options.headless.script = *text;
+        } else if (name == "--screenshot") {
+            options.headless.screenshot = *text;
+        } else if (name == "--state") {
+            options.headless.state = *text;
+        }
+    }
+    for (const std::string& name : seen) {
+        if (!headless && headlessOnly.count(name)) return name + " works only with --headless";
+        if (headless && windowOnly.count(name)) return name + " does not work with --headless";
+    }
+    options.mode = headless ? Options::Mode::headless : Options::Mode::window;
+    return options;
+}
+
+}  // namespace rymd

@@ -1,0 +1,33 @@
+// Rymdduell: picks a front end from the command line, runs the game on it and turns the way
+// it ended into an exit status.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "platform/headless/HeadlessRun.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const auto parsed = rymd::parseOptions(args);
+    if (const auto* error = std::get_if<std::string>(&parsed)) {
+        std::cerr << "rymdduell: " << *error << " (see rymdduell --help)\n";
+        return 2;
+    }
+    const rymd::Options& options = std::get<rymd::Options>(parsed);
+    switch (options.mode) {
+        case rymd::Options::Mode::help:
+            std::cout << rymd::usageText;
+            return 0;
+        case rymd::Options::Mode::version:
+            std::cout << "rymdduell " << RYMD_VERSION << "\n";
+            return 0;
+        case rymd::Options::Mode::headless:
+            return rymd::runHeadless(options.headless, std::cerr);
+        case rymd::Options::Mode::window:
+            break;
+    }
+    std::cerr << "rymdduell: the window is not built yet; play without a screen with "
+                 "rymdduell --headless (see rymdduell --help)\n";
+    return 1;
+}

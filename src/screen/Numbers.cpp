@@ -1,0 +1,40 @@
+#include "screen/Numbers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace rymd {
+
+std::string numberText(int value) {
+    std::string text = std::to_string(value);
+    return value < 0 ? text : " " + text;
+}
+
+std::string numberText(float value) {
+    if (std::isnan(value)) return " NaN";
+    if (std::isinf(value)) return value < 0 ? "-Inf" : " Inf";
+    if (value == std::floor(value) && std::fabs(value) < 1e9f) {
+        return numberText(static_cast<int>(value));
+    }
+    // Not a whole number: the shortest text up to single precision, trailing zeros dropped.
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
+    std::string text = buffer;
+    return value < 0 ? text : " " + text;
+}
+
+std::int16_t roundToInt(float value) {
+    constexpr float lowest = std::numeric_limits<std::int16_t>::min();
+    constexpr float highest = std::numeric_limits<std::int16_t>::max();
+    if (std::isnan(value)) return 0;
+    // nearbyint rounds halves to even in the default rounding mode, which nothing here changes.
+    const float rounded = std::nearbyint(value);
+    if (rounded <= lowest) return std::numeric_limits<std::int16_t>::min();
+    if (rounded >= highest) return std::numeric_limits<std::int16_t>::max();
+    return static_cast<std::int16_t>(rounded);
+}
+
+float floorOf(float value) { return std::floor(value); }
+
+}  // namespace rymd

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Platform.h"
+#include "screen/DrawPen.h"
+#include "screen/Framebuffer.h"
+#include "screen/Random.h"
+
+namespace rymd {
+
+// Thrown by terminate: the game ends from deep inside a player step or a message box, and
+// unwinding lets every front end put back what it changed on the way out.
+struct GameTerminated {};
+
+// The screen, keyboard and clock services the game is written against: a 640 x 480 picture
+// in 16 colours, an 80 x 30 grid of 8 x 16 text cells over it, the draw pen, circles, the
+// keyboard queue, chance and the clock. Pixels, text and pen are portable code here; keys,
+// time and showing the picture come from the Platform.
+class Screen {
+public:
+    static constexpr int textRows = 30;
+    static constexpr int textColumns = 80;
+    static constexpr int cellWidth = 8;
+    static constexpr int cellHeight = 16;
+
+    Screen(Platform& platform, RandomSource& random);
+
+    void openScreen();
+    // All black, cursor to row 1, column 1.
+    void clearScreen();
+    // Colour of later text, of circles in colour -1 and of the pen until its next C command.
+    void setTextColour(int colour);
+    // Rows 1 to 30, columns 1 to 80; values beyond are held to the nearest cell.
+    void moveCursor(int row, int column);
+    // Text from the cursor, then the cursor to column 1 of the next row (row 30 stays row 30:
+    // the grid never scrolls).
+    void printLine(std::string_view text);
+    // Text from the cursor; the cursor stays after it. Characters past column 80 are dropped.
+    void printText(std::string_view text);
+    // Circle outline; colour -1 is the current text colour.
+    void drawCircle(int x, int y, float radius, int colour);
+    void runDraw(std::string_view commands);
+
+    // "" when no key waits, else the key's one-character text.
+    std::string pollKey();
+    float randomUnit();
+    void reseed(double seed);
+    float clockSeconds();
+    [[noreturn]] void terminate();
+
+    // Pacing, passed on to the front end.
+    void beginFrame() { platform_.beginFrame(); }
+    void showFrame() { platform_.showFrame(*fb_); }
+    void waitTick() { platform_.waitTick(*fb_); }
+
+    const Framebuffer& framebuffer() const { return *fb_; }
+    Framebuffer& framebuffer() { return *fb_; }
+    const DrawPen& pen() const { return pen_; }
+    int cursorRow() const { return row_; }
+    int cursorColumn() const { return column_; }
+    int textColour() const { return textColour_; }
+
+private:
+    void printCharacters(std::string_view text);
+
+    Platform& platform_;
+    RandomSource& random_;
+    std::unique_ptr<Framebuffer> fb_;
+    DrawPen pen_;
+    int row_ = 1;
+    int column_ = 1;  // 81 once a row is full: further characters are dropped
+    std::uint8_t textColour_ = 7;
+};
+
+}  // namespace rymd
