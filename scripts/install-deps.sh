@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what Rymdduell needs to build and test on Debian or Ubuntu. Safe to run again:
+# apt-get only installs what is missing.
+set -euo pipefail
+
+packages=(
+    build-essential cmake pkg-config
+    libpng-dev libsdl2-dev
+    libgtest-dev googletest libbenchmark-dev
+    xvfb xdotool x11-apps imagemagick
+    clang libclang-rt-14-dev valgrind
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+    echo "all build dependencies are installed"
+    exit 0
+fi
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+echo "installed: ${missing[*]}"
