@@ -29,9 +29,10 @@ StepRange onScreen(std::int64_t start, int sign, std::int64_t length, int limit)
     return {lo, hi};
 }
 
-// Walks the major axis one pixel a step and moves the minor axis when the rounded position
-// i * minor / major + 1/2 crosses a whole pixel. The error term is computed in closed form at
-// the first visible step, so the visible pixels are exactly those of the unclipped walk.
+// Walks the major axis one pixel a step and moves the minor axis once i * minor / major has
+// passed a half pixel (an exact half stays behind, as the classic walk does). The error term
+// is computed in closed form at the first visible step, so the visible pixels are exactly
+// those of the unclipped walk.
 template <bool xMajor>
 void walkLine(Framebuffer& fb, std::int64_t a0, std::int64_t b0, std::int64_t major,
               std::int64_t minor, int signA, int signB, std::uint8_t colour) {
@@ -39,7 +40,7 @@ void walkLine(Framebuffer& fb, std::int64_t a0, std::int64_t b0, std::int64_t ma
     const StepRange range = onScreen(a0, signA, major, limit);
     if (range.first > range.last) return;
     const std::int64_t twoMajor = 2 * major;
-    const std::int64_t numerator = 2 * range.first * minor + major;
+    const std::int64_t numerator = 2 * range.first * minor + major - 1;
     std::int64_t error = numerator % twoMajor;
     std::int64_t b = b0 + signB * (numerator / twoMajor);
     std::int64_t a = a0 + signA * range.first;

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "screen/Raster.h"
+#include "support/Golden.h"
+
+namespace rymd {
+namespace {
+
+using test::regionText;
+
+// The unclipped walk, one step at a time from the first end point: what the clipped line
+// must match pixel for pixel wherever it is on the screen.
+void referenceLine(Framebuffer& fb, int x0, int y0, int x1, int y1, std::uint8_t colour) {
+    const long dx = std::labs(long{x1} - x0), dy = std::labs(long{y1} - y0);
+    const int sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
+    const bool xMajor = dx >= dy;
+    const long major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    for (long i = 0; i <= major; ++i) {
+        const long along = i, across = (2 * i * minor + major - 1) / (2 * (major ? major : 1));
+        const long x = x0 + sx * (xMajor ? along : across);
+        const long y = y0 + sy * (xMajor ? across : along);
+        if (Framebuffer::contains(static_cast<int>(x), static_cast<int>(y))) {
+            fb.pixels[y * Framebuffer::width + x] = colour;
+        }
+    }
+}
+
+TEST(DrawLine, ClippedLinesSetExactlyTheVisiblePixelsOfTheWholeLine) {
+    const struct {
+        int x0, y0, x1, y1;
+    } lines[] = {
+        {-1000, 5, 2000, 300},  {700, -50, -90, 500}, {320, -4000, 330, 4000},
+        {-3, -3, 5, 5},         {639, 479, 700, 600}, {10, 470, 30, 490},
+        {-100, 200, -10, 210},  {0, 0, 639, 479},     {600, 10, 660, 11},
+        {5, 5, 5, 5},           {100, 100, 97, 90},   {-16777216, 0, 16777216, 479},
+    };
+    for (const auto& l : lines) {
+        auto expected = std::make_unique<Framebuffer>();
+        auto actual = std::make_unique<Framebuffer>();
+        referenceLine(*expected, l.x0, l.y0, l.x1, l.y1, 9);
+        drawLine(*actual, l.x0, l.y0, l.x1, l.y1, 9);
+        EXPECT_TRUE(expected->pixels == actual->pixels)
+            << "line (" << l.x0 << "," << l.y0 << ")-(" << l.x1 << "," << l.y1 << ")";
+    }
+}
+
+TEST(DrawLine, BothEndPointsAreSet) {
+    auto fb = std::make_unique<Framebuffer>();
+    drawLine(*fb, 2, 1, 8, 4, 5);
+    EXPECT_EQ(regionText(*fb, {0, 0, 10, 6}),
+              "..........\n"
+              "..55......\n"
+              "....55....\n"
+              "......55..\n"
+              "........5.\n"
+              "..........\n");
+}
+
+TEST(DrawCircle, OutlineOfRadiusThree) {
+    auto fb = std::make_unique<Framebuffer>();
+    drawCircleOutline(*fb, 4, 4, 3, 2);
+    EXPECT_EQ(regionText(*fb, {0, 0, 9, 9}),
+              ".........\n"
+              "...222...\n"
+              "..2...2..\n"
+              ".2.....2.\n"
+              ".2.....2.\n"
+              ".2.....2.\n"
+              "..2...2..\n"
+              "...222...\n"
+              ".........\n");
+}
+
+TEST(DrawCircle, RadiusZeroIsTheCentreAndCirclesOffTheEdgeAreClipped) {
+    auto fb = std::make_unique<Framebuffer>();
+    drawCircleOutline(*fb, 10, 10, 0, 4);
+    EXPECT_EQ(test::litPixels(*fb), 1);
+    EXPECT_EQ(fb->at(10, 10), 4);
+
+    fb = std::make_unique<Framebuffer>();
+    for (int r = 1; r <= 50; ++r) drawCircleOutline(*fb, 640, 480, r, 4);
+    for (int r = 1; r <= 50; ++r) drawCircleOutline(*fb, -20, -20, r, 4);
+    EXPECT_GT(test::litPixels(*fb), 0);
+    drawCircleOutline(*fb, 300, 300, -1, 4);  // nothing, and no fault
+}
+
+}  // namespace
+}  // namespace rymd
