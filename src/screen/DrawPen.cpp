@@ -1,7 +1,6 @@
 #include "screen/DrawPen.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -17,6 +16,22 @@ namespace {
 constexpr std::int64_t limit = 1 << 24;
 
 std::int64_t saturate(std::int64_t v) { return std::clamp(v, -limit, limit); }
+
+// The command letters and digits are plain ASCII whatever the locale, and these run for every
+// character of every string the renderer sends, so they stay inline.
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// llround, halves away from zero, without a call into the maths library for every stroke.
+// Exact for the pen's values, which stay far inside 2^52: the cast truncates and the rest is
+// an exact difference.
+std::int64_t roundHalfAway(double v) {
+    const auto whole = static_cast<std::int64_t>(v);
+    const double rest = v - static_cast<double>(whole);
+    if (rest >= 0.5) return whole + 1;
+    if (rest <= -0.5) return whole - 1;
+    return whole;
+}
 
 struct Number {
     std::int64_t value;
@@ -36,7 +51,7 @@ public:
 
     bool takeIf(char wanted) {
         skipBlanks();
-        if (pos_ < text_.size() && std::toupper(static_cast<unsigned char>(text_[pos_])) == wanted) {
+        if (pos_ < text_.size() && upper(text_[pos_]) == wanted) {
             ++pos_;
             return true;
         }
@@ -54,11 +69,11 @@ public:
             signedForm = true;
             ++at;
         }
-        if (at >= text_.size() || !std::isdigit(static_cast<unsigned char>(text_[at]))) {
+        if (at >= text_.size() || !isDigit(text_[at])) {
             return std::nullopt;
         }
         std::int64_t value = 0;
-        while (at < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at]))) {
+        while (at < text_.size() && isDigit(text_[at])) {
             value = std::min(value * 10 + (text_[at] - '0'), limit);
             ++at;
         }
@@ -92,7 +107,9 @@ std::optional<Step> directionOf(char command) {
 }  // namespace
 
 void DrawPen::setAngle(int degrees) {
-    // A whole turn changes nothing, so the angle is kept within one turn either way.
+    // A whole turn changes nothing, so the angle is kept within one turn either way. The
+    // renderer sets the angle before every shape, mostly to the one already set.
+    if (degrees % 360 == angle_) return;
     angle_ = degrees % 360;
     const double radians = angle_ * std::numbers::pi / 180.0;
     // Snap the exact quarter turns so that upright and sideways shapes have no rounding at all.
@@ -113,7 +130,7 @@ void DrawPen::run(Framebuffer& fb, std::string_view commands) {
     Reader in(commands);
     bool blank = false;  // a B prefix waits for the next move
     while (!in.done()) {
-        const char command = static_cast<char>(std::toupper(static_cast<unsigned char>(in.take())));
+        const char command = upper(in.take());
         if (command == 'B') {
             blank = true;
         } else if (const auto step = directionOf(command)) {
@@ -122,7 +139,7 @@ void DrawPen::run(Framebuffer& fb, std::string_view commands) {
             const double length = static_cast<double>(n->value);
             const double dx = step->dx * cos_ + step->dy * sin_;
             const double dy = -step->dx * sin_ + step->dy * cos_;
-            moveTo(fb, x_ + std::llround(dx * length), y_ + std::llround(dy * length), !blank);
+            moveTo(fb, x_ + roundHalfAway(dx * length), y_ + roundHalfAway(dy * length), !blank);
             blank = false;
         } else if (command == 'M') {
             const auto first = in.number();
