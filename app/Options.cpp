@@ -122,7 +122,9 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
             if (name == "--ticks") options.headless.limits.ticks = *n;
         } else if (name == "--clock") {
             const auto clock = seconds(*text);
-            if (!clock) return "--clock must be seconds since midnight, 0 to below 86400, not '" + *text + "'";
+            if (!clock)
+                return "--clock must be seconds since midnight, 0 to below 86400, not '" + *text +
+                       "'";
             options.headless.limits.clock = *clock;
         } else if (text->empty()) {
             return name + " needs a file name";

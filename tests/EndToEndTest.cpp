@@ -20,10 +20,9 @@ HeadlessOutcome play(const std::string& name) {
     for (std::string line; std::getline(text, line);) {
         if (line.rfind("# frames ", 0) == 0) limits.frames = std::stoll(line.substr(9));
     }
-    HeadlessOutcome outcome =
-        playHeadless(std::holds_alternative<KeyScript>(loaded) ? std::get<KeyScript>(loaded)
-                                                                : KeyScript{},
-                     limits);
+    HeadlessOutcome outcome = playHeadless(
+        std::holds_alternative<KeyScript>(loaded) ? std::get<KeyScript>(loaded) : KeyScript{},
+        limits);
     const std::string state = stateJson(outcome.summary, outcome.game);
     const char* update = std::getenv("RYMD_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {

@@ -142,8 +142,8 @@ TEST(Decay, TheStepReseedsFromTheClockBeforeItsDrawsInAFixedOrder) {
     t.platform.clock = 1000.25;
     // homing, speed, red spawn (hit) and its position, green spawn (miss), blue spawn (hit)
     // and its position.
-    t.random.values = {0.5f,  0.5f,  drawGiving(1, 1000),  0.25f,  0.5f, 0.0f,
-                       drawGiving(1, 2000), 0.75f, 0.75f};
+    t.random.values = {0.5f,  0.5f, drawGiving(1, 1000), 0.25f, 0.5f, 0.0f, drawGiving(1, 2000),
+                       0.75f, 0.75f};
     playerStep(t.game, t.screen, 2);
     ASSERT_EQ(t.random.seeds.size(), 1u);
     EXPECT_EQ(t.random.seeds[0], static_cast<double>(1000.25f));

@@ -88,9 +88,9 @@ TEST(HeadlessRun, EndsAtTheFirstOfItsEndConditions) {
         const char* end;
         std::int64_t framesDone, tick;
     } cases[] = {
-        {"0 space\n", 0, 10'000'000, "frames", 0, 0},      // right before the first frame
+        {"0 space\n", 0, 10'000'000, "frames", 0, 0},  // right before the first frame
         {"0 space\n", 7, 10'000'000, "frames", 7, 7},
-        {"0 space\n", std::nullopt, 3, "ticks", 3, 3},     // as tick 3 begins
+        {"0 space\n", std::nullopt, 3, "ticks", 3, 3},  // as tick 3 begins
         {"0 space\n", std::nullopt, 0, "ticks", 0, 0},
         {"0 space\n3 q\n", 100, 10'000'000, "terminated", 3, 3},
         {"0 space\n3 q\n", 2, 10'000'000, "frames", 2, 2},
@@ -148,11 +148,9 @@ TEST(StateJson, EveryFieldInItsOrder) {
 TEST(StateJson, QuotesAndBackslashesInTheKeyAreEscaped) {
     GameState game;
     game.polledKey = "\"";
-    EXPECT_NE(stateJson({"frames", 0, 0}, game).find("\"polledKey\": \"\\\"\""),
-              std::string::npos);
+    EXPECT_NE(stateJson({"frames", 0, 0}, game).find("\"polledKey\": \"\\\"\""), std::string::npos);
     game.polledKey = "\\";
-    EXPECT_NE(stateJson({"frames", 0, 0}, game).find("\"polledKey\": \"\\\\\""),
-              std::string::npos);
+    EXPECT_NE(stateJson({"frames", 0, 0}, game).find("\"polledKey\": \"\\\\\""), std::string::npos);
 }
 
 }  // namespace

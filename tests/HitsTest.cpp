@@ -64,9 +64,8 @@ TEST_F(Bouts, HitBoxReachesNinePixelsOnEachAxis) {
     const struct {
         int dx, dy;
         bool hits;
-    } cases[] = {{-9, -9, true}, {9, 9, true},    {9, -9, true}, {0, 0, true},
-                 {-10, 0, false}, {10, 0, false}, {0, 10, false}, {0, -10, false},
-                 {9, 10, false}};
+    } cases[] = {{-9, -9, true}, {9, 9, true},   {9, -9, true},   {0, 0, true},  {-10, 0, false},
+                 {10, 0, false}, {0, 10, false}, {0, -10, false}, {9, 10, false}};
     for (const auto& c : cases) {
         TestGame fresh;
         fresh.platform.later = {{1, ' '}};
@@ -162,8 +161,9 @@ TEST_F(Bouts, ShipsCollideWithinFourteenPixelsOnBothAxes) {
         TestGame fresh;
         fresh.platform.later = {{1, ' '}};
         fresh.game.ships[1] = {90, 300, 200, 0, 0, 0};
-        fresh.game.ships[2] = {90, static_cast<std::int16_t>(300 + c.dy),
-                               static_cast<std::int16_t>(200 + c.dx), 0, 0, 0};
+        fresh.game.ships[2] = {
+            90, static_cast<std::int16_t>(300 + c.dy), static_cast<std::int16_t>(200 + c.dx), 0, 0,
+            0};
         checkShipCollision(fresh.game, fresh.screen, 1);
         EXPECT_EQ(fresh.game.ships[1].x == 300, c.collide) << c.dx << "," << c.dy;
     }

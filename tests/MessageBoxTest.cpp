@@ -18,8 +18,7 @@ TEST(PrintCentered, StartsAtFortyOneLessHalfTheLengthHalvesToEven) {
     for (const auto& c : cases) {
         TestGame t;
         printCentered(t.screen, 12, std::string(c.length, 'x'));
-        EXPECT_EQ(t.screen.cursorColumn(), std::min<int>(c.column + c.length, 81))
-            << c.length;
+        EXPECT_EQ(t.screen.cursorColumn(), std::min<int>(c.column + c.length, 81)) << c.length;
         EXPECT_EQ(t.screen.cursorRow(), 12);
         if (c.length > 0) {
             EXPECT_NE(t.picture().at(8 * (c.column - 1) + 3, 16 * 11 + 8), 0) << c.length;

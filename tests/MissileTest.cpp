@@ -29,7 +29,7 @@ TEST_F(Flight, MovesByTheSectorTableTimesItsSpeed) {
     const struct {
         int heading, speed, toX, toY;
     } cases[] = {
-        {9, 2, 306, 240},   {340, 3, 309, 240}, {10, 2, 304, 238}, {339, 2, 304, 242},
+        {9, 2, 306, 240},   {340, 3, 309, 240}, {10, 2, 304, 238},  {339, 2, 304, 242},
         {360, 6, 318, 240}, {90, 2, 300, 234},  {250, 4, 300, 252}, {180, 5, 285, 240},
     };
     for (const auto& c : cases) {
@@ -46,8 +46,8 @@ TEST_F(Flight, EndsOnlyStrictlyBeyondAnEdgeAndKeepsItsPose) {
         int heading, x, y, toX, toY;
         bool live;
     } cases[] = {
-        {0, 634, 300, 640, 300, true},  {0, 635, 300, 641, 300, false},
-        {90, 100, 5, 100, -1, false},   {90, 100, 6, 100, 0, true},
+        {0, 634, 300, 640, 300, true},   {0, 635, 300, 641, 300, false},
+        {90, 100, 5, 100, -1, false},    {90, 100, 6, 100, 0, true},
         {270, 100, 474, 100, 480, true}, {270, 100, 475, 100, 481, false},
         {180, 5, 300, -1, 300, false},
     };

@@ -11,8 +11,8 @@ TEST(NumberText, BlankBeforeNonNegativeMinusBeforeNegative) {
     const struct {
         int value;
         const char* text;
-    } cases[] = {{0, " 0"}, {5, " 5"}, {300, " 300"}, {-4, "-4"}, {-32768, "-32768"},
-                 {32767, " 32767"}};
+    } cases[] = {{0, " 0"},  {5, " 5"},          {300, " 300"},
+                 {-4, "-4"}, {-32768, "-32768"}, {32767, " 32767"}};
     for (const auto& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
 }
 
@@ -28,9 +28,9 @@ TEST(RoundToInt, HalvesGoToTheEvenNeighbour) {
     const struct {
         float value;
         int rounded;
-    } cases[] = {{24.5f, 24}, {25.5f, 26}, {-0.5f, 0}, {-1.5f, -2}, {0.49f, 0}, {0.51f, 1},
-                 {40.0f, 40}, {41.0f - 16.5f, 24}, {41.0f - 15.5f, 26}, {1e9f, 32767},
-                 {-1e9f, -32768}, {NAN, 0}};
+    } cases[] = {{24.5f, 24},         {25.5f, 26},   {-0.5f, 0},      {-1.5f, -2},
+                 {0.49f, 0},          {0.51f, 1},    {40.0f, 40},     {41.0f - 16.5f, 24},
+                 {41.0f - 15.5f, 26}, {1e9f, 32767}, {-1e9f, -32768}, {NAN, 0}};
     for (const auto& c : cases) EXPECT_EQ(roundToInt(c.value), c.rounded) << c.value;
 }
 

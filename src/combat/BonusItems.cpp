@@ -11,17 +11,23 @@ constexpr int maxSpeed = 6;
 // The odds of an absent item appearing in one player step are 1 in this many.
 int spawnOdds(int item) {
     switch (item) {
-        case 1: return 1000;
-        case 2: return 4000;
-        default: return 2000;
+        case 1:
+            return 1000;
+        case 2:
+            return 4000;
+        default:
+            return 2000;
     }
 }
 
 const char* colourCommand(int item) {
     switch (item) {
-        case 1: return "C4";  // red: faster missile
-        case 2: return "C2";  // green: homing
-        default: return "C1";  // blue: shield
+        case 1:
+            return "C4";  // red: faster missile
+        case 2:
+            return "C2";  // green: homing
+        default:
+            return "C1";  // blue: shield
     }
 }
 
@@ -49,8 +55,8 @@ void bonusItemStep(GameState& game, Screen& screen, int item, int player) {
 
     Ship& ship = game.ships[player];
     // Centred on the box's lower right corner, wider than it is tall.
-    const bool over = box.x - 15 < ship.x && ship.x < box.x + 15 && box.y - 10 < ship.y &&
-                      ship.y < box.y + 10;
+    const bool over =
+        box.x - 15 < ship.x && ship.x < box.x + 15 && box.y - 10 < ship.y && ship.y < box.y + 10;
     if (!over) return;
 
     box.active = no;
@@ -62,8 +68,12 @@ void bonusItemStep(GameState& game, Screen& screen, int item, int player) {
             missile.speed = static_cast<std::int16_t>(missile.speed + 1);
             if (missile.speed > maxSpeed) missile.speed = maxSpeed;
             break;
-        case 2: missile.homing = 1; break;
-        default: ship.tinted = yes; break;  // shields do not add up: one absorbs one hit
+        case 2:
+            missile.homing = 1;
+            break;
+        default:
+            ship.tinted = yes;
+            break;  // shields do not add up: one absorbs one hit
     }
 }
 

@@ -7,7 +7,7 @@
 namespace rymd {
 namespace {
 
-constexpr int hitBox = 10;            // up to 9 pixels on each axis hits
+constexpr int hitBox = 10;             // up to 9 pixels on each axis hits
 constexpr int collisionDistance = 15;  // up to 14 pixels on each axis collides
 constexpr int explosionRadii = 50;
 constexpr int explosionColour = 4;
@@ -26,7 +26,9 @@ std::string scoreText(const GameState& game) {
     return "Spelare 1:" + numberText(game.scores[1]) + " Spelare 2:" + numberText(game.scores[2]);
 }
 
-std::string winnerText(int winner) { return "Spelare" + numberText(winner) + " vann. Grattis!"; }
+std::string winnerText(int winner) {
+    return "Spelare" + numberText(winner) + " vann. Grattis!";
+}
 
 void resolveHit(GameState& game, Screen& screen, int player) {
     const Missile& m = game.missiles[player];

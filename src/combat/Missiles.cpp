@@ -41,9 +41,8 @@ void updateMissile(GameState& game, Screen& screen, int player) {
             // A plain comparison, no shortest way round, and an uneven turn: speed - 1 one way,
             // speed + 1 the other. A homing missile therefore swings about its bearing and can
             // take the long way round; that weave is part of how the game plays.
-            const int heading = static_cast<float>(m.heading) < *bearing
-                                    ? m.heading + m.speed - 1
-                                    : m.heading - m.speed - 1;
+            const int heading = static_cast<float>(m.heading) < *bearing ? m.heading + m.speed - 1
+                                                                         : m.heading - m.speed - 1;
             m.heading = static_cast<std::int16_t>(heading);
         }
     }

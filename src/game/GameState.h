@@ -80,6 +80,8 @@ struct GameState {
 };
 
 // The opponent of player p.
-inline int opponentOf(int player) { return player == 1 ? 2 : 1; }
+inline int opponentOf(int player) {
+    return player == 1 ? 2 : 1;
+}
 
 }  // namespace rymd

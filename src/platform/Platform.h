@@ -10,7 +10,7 @@ namespace rymd {
 // here; a front end never calls the game. One tick is one showFrame or one waitTick: the front
 // end decides how long a tick lasts (a window holds it to the wall clock, headless only counts).
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // The next waiting key as the one character it types, or nothing. Never waits.

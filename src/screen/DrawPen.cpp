@@ -15,12 +15,18 @@ namespace {
 // exactly however long they are, so no picture the game can make is changed by this.
 constexpr std::int64_t limit = 1 << 24;
 
-std::int64_t saturate(std::int64_t v) { return std::clamp(v, -limit, limit); }
+std::int64_t saturate(std::int64_t v) {
+    return std::clamp(v, -limit, limit);
+}
 
 // The command letters and digits are plain ASCII whatever the locale, and these run for every
 // character of every string the renderer sends, so they stay inline.
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // llround, halves away from zero, without a call into the maths library for every stroke.
 // Exact for the pen's values, which stay far inside 2^52: the cast truncates and the rest is
@@ -39,7 +45,7 @@ struct Number {
 };
 
 class Reader {
-public:
+  public:
     explicit Reader(std::string_view text) : text_(text) {}
 
     bool done() const { return pos_ >= text_.size(); }
@@ -81,7 +87,7 @@ public:
         return Number{negative ? -value : value, signedForm};
     }
 
-private:
+  private:
     std::string_view text_;
     std::size_t pos_ = 0;
 };
@@ -92,15 +98,24 @@ struct Step {
 
 std::optional<Step> directionOf(char command) {
     switch (command) {
-        case 'U': return Step{0, -1};
-        case 'D': return Step{0, 1};
-        case 'L': return Step{-1, 0};
-        case 'R': return Step{1, 0};
-        case 'E': return Step{1, -1};
-        case 'F': return Step{1, 1};
-        case 'G': return Step{-1, 1};
-        case 'H': return Step{-1, -1};
-        default: return std::nullopt;
+        case 'U':
+            return Step{0, -1};
+        case 'D':
+            return Step{0, 1};
+        case 'L':
+            return Step{-1, 0};
+        case 'R':
+            return Step{1, 0};
+        case 'E':
+            return Step{1, -1};
+        case 'F':
+            return Step{1, 1};
+        case 'G':
+            return Step{-1, 1};
+        case 'H':
+            return Step{-1, -1};
+        default:
+            return std::nullopt;
     }
 }
 

@@ -23,7 +23,7 @@ namespace rymd {
 // Anything else is skipped one character at a time, and a command without its number does
 // nothing, so no string can stall the pen or draw outside the framebuffer.
 class DrawPen {
-public:
+  public:
     void run(Framebuffer& fb, std::string_view commands);
 
     void setColour(std::uint8_t colour) { colour_ = colour; }
@@ -33,7 +33,7 @@ public:
     std::uint8_t colour() const { return colour_; }
     int angle() const { return angle_; }
 
-private:
+  private:
     void setAngle(int degrees);
     void moveTo(Framebuffer& fb, std::int64_t x, std::int64_t y, bool draw);
 

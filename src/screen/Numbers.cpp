@@ -35,6 +35,8 @@ std::int16_t roundToInt(float value) {
     return static_cast<std::int16_t>(rounded);
 }
 
-float floorOf(float value) { return std::floor(value); }
+float floorOf(float value) {
+    return std::floor(value);
+}
 
 }  // namespace rymd

@@ -9,7 +9,7 @@ namespace rymd {
 // value into the running state: replacing the state would repeat the same draws step after
 // step and the odds of every rare event would be wrong.
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     virtual void reseed(double seed) = 0;
     // Uniform in [0, 1), single precision.
@@ -19,11 +19,11 @@ public:
 // The game's generator: a 64-bit state advanced by a Weyl step and read through the
 // SplitMix64 finaliser. Cheap, well mixed, and exactly repeatable from the same seeds.
 class MixingRandom final : public RandomSource {
-public:
+  public:
     void reseed(double seed) override;
     float next() override;
 
-private:
+  private:
     std::uint64_t state_ = 0x853C49E6748FEA9BULL;
 };
 

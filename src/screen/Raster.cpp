@@ -46,8 +46,7 @@ void walkLine(Framebuffer& fb, std::int64_t a0, std::int64_t b0, std::int64_t ma
     std::int64_t a = a0 + signA * range.first;
     for (std::int64_t i = range.first; i <= range.last; ++i) {
         if (xMajor) {
-            if (b >= 0 && b < Framebuffer::height)
-                fb.pixels[b * Framebuffer::width + a] = colour;
+            if (b >= 0 && b < Framebuffer::height) fb.pixels[b * Framebuffer::width + a] = colour;
         } else if (b >= 0 && b < Framebuffer::width) {
             fb.pixels[a * Framebuffer::width + b] = colour;
         }

@@ -22,7 +22,9 @@ const char* shipColour(int player, const Ship& ship) {
     return shielded ? "C9" : "C8";
 }
 
-const char* missileColour(int player) { return player == 1 ? "C7" : "C8"; }
+const char* missileColour(int player) {
+    return player == 1 ? "C7" : "C8";
+}
 
 // Cells 1 to 4 of a bar light up in colours 1 to 4 for speeds 3 to 6; the rest are blanked,
 // so every cell is written every frame.

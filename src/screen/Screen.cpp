@@ -43,7 +43,9 @@ void paintCell(Framebuffer& fb, int row, int column, const Glyph& glyph, std::ui
 Screen::Screen(Platform& platform, RandomSource& random)
     : platform_(platform), random_(random), fb_(std::make_unique<Framebuffer>()) {}
 
-void Screen::openScreen() { clearScreen(); }
+void Screen::openScreen() {
+    clearScreen();
+}
 
 void Screen::clearScreen() {
     fb_->pixels.fill(0);
@@ -69,7 +71,9 @@ void Screen::printCharacters(std::string_view text) {
     }
 }
 
-void Screen::printText(std::string_view text) { printCharacters(text); }
+void Screen::printText(std::string_view text) {
+    printCharacters(text);
+}
 
 void Screen::printLine(std::string_view text) {
     printCharacters(text);
@@ -83,19 +87,29 @@ void Screen::drawCircle(int x, int y, float radius, int colour) {
     drawCircleOutline(*fb_, x, y, roundToInt(radius), ink);
 }
 
-void Screen::runDraw(std::string_view commands) { pen_.run(*fb_, commands); }
+void Screen::runDraw(std::string_view commands) {
+    pen_.run(*fb_, commands);
+}
 
 std::string Screen::pollKey() {
     const auto key = platform_.pollKey();
     return key ? std::string(1, *key) : std::string();
 }
 
-float Screen::randomUnit() { return random_.next(); }
+float Screen::randomUnit() {
+    return random_.next();
+}
 
-void Screen::reseed(double seed) { random_.reseed(seed); }
+void Screen::reseed(double seed) {
+    random_.reseed(seed);
+}
 
-float Screen::clockSeconds() { return static_cast<float>(platform_.secondsSinceMidnight()); }
+float Screen::clockSeconds() {
+    return static_cast<float>(platform_.secondsSinceMidnight());
+}
 
-void Screen::terminate() { throw GameTerminated{}; }
+void Screen::terminate() {
+    throw GameTerminated{};
+}
 
 }  // namespace rymd

@@ -21,7 +21,7 @@ struct GameTerminated {};
 // keyboard queue, chance and the clock. Pixels, text and pen are portable code here; keys,
 // time and showing the picture come from the Platform.
 class Screen {
-public:
+  public:
     static constexpr int textRows = 30;
     static constexpr int textColumns = 80;
     static constexpr int cellWidth = 8;
@@ -64,7 +64,7 @@ public:
     int cursorColumn() const { return column_; }
     int textColour() const { return textColour_; }
 
-private:
+  private:
     void printCharacters(std::string_view text);
 
     Platform& platform_;

@@ -13,7 +13,9 @@ std::string goldenPath(const std::string& name) {
     return std::string(RYMD_GOLDEN_DIR) + "/" + name + ".txt";
 }
 
-char digit(std::uint8_t colour) { return colour == 0 ? '.' : "0123456789abcdef"[colour & 15]; }
+char digit(std::uint8_t colour) {
+    return colour == 0 ? '.' : "0123456789abcdef"[colour & 15];
+}
 
 bool inside(const std::vector<Region>& regions, int x, int y) {
     for (const Region& r : regions) {

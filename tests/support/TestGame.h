@@ -19,7 +19,7 @@ struct WaitingForever {};
 
 // Keys typed by the test, ticks counted, nothing shown.
 class ScriptedPlatform final : public Platform {
-public:
+  public:
     std::deque<char> keys;
     double clock = 43200;
     int ticks = 0;
@@ -48,7 +48,7 @@ public:
         endTick();
     }
 
-private:
+  private:
     void endTick() {
         ++ticks;
         while (!later.empty() && later.front().first <= ticks) {
@@ -60,7 +60,7 @@ private:
 
 // Chance under the test's control: the values it queues, then a value that fires no event.
 class ScriptedRandom final : public RandomSource {
-public:
+  public:
     std::deque<float> values;
     std::vector<double> seeds;
     int draws = 0;

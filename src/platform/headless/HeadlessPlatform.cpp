@@ -39,7 +39,9 @@ void HeadlessPlatform::endTick() {
     admitKeys();
 }
 
-void HeadlessPlatform::showFrame(const Framebuffer& /*picture*/) { endTick(); }
+void HeadlessPlatform::showFrame(const Framebuffer& /*picture*/) {
+    endTick();
+}
 
 void HeadlessPlatform::waitTick(const Framebuffer& /*picture*/) {
     if (queue_.empty() && nextKey_ == script_.size()) throw RunEnded{"waiting"};

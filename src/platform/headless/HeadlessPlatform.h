@@ -26,7 +26,7 @@ struct HeadlessLimits {
 // A machine with no screen and no keyboard: keys come from a script at the ticks it names,
 // time is a tick counter, and the picture stays in memory. Every run repeats exactly.
 class HeadlessPlatform final : public Platform {
-public:
+  public:
     HeadlessPlatform(KeyScript script, HeadlessLimits limits);
 
     std::optional<char> pollKey() override;
@@ -38,7 +38,7 @@ public:
     std::int64_t tick() const { return tick_; }
     std::int64_t frames() const { return frames_; }
 
-private:
+  private:
     void endTick();
     void admitKeys();
 

@@ -48,7 +48,8 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
 
     int status = 0;
     if (options.state) {
-        if (auto error = writeFileAtomically(*options.state, stateJson(outcome.summary, outcome.game))) {
+        if (auto error =
+                writeFileAtomically(*options.state, stateJson(outcome.summary, outcome.game))) {
             errors << "rymdduell: cannot write " << *options.state << ": " << *error << "\n";
             status = 1;
         }

@@ -13,7 +13,9 @@ namespace {
 // Far beyond any run, far from overflow: a tick is 1/240 s at the fastest.
 constexpr std::int64_t largestTick = 1'000'000'000'000'000;
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);

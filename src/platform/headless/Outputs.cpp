@@ -86,9 +86,8 @@ std::string stateJson(const RunSummary& summary, const GameState& game) {
     for (int p = 1; p <= 2; ++p) {
         const Ship& s = game.ships[p];
         j += std::string(p == 1 ? "" : ", ") + "{" + field("heading", s.heading) + ", " +
-             field("y", s.y) + ", " + field("x", s.x) + ", " +
-             field("missileLive", s.missileLive) + ", " + field("turn", s.turn) + ", " +
-             field("tinted", s.tinted) + "}";
+             field("y", s.y) + ", " + field("x", s.x) + ", " + field("missileLive", s.missileLive) +
+             ", " + field("turn", s.turn) + ", " + field("tinted", s.tinted) + "}";
     }
     j += "],\n \"missiles\": [";
     for (int p = 1; p <= 2; ++p) {
