@@ -36,7 +36,7 @@ TEST(KeyScriptParser, ReadsTicksAndKeysSkippingCommentsAndBlankLines) {
 
 TEST(KeyScriptParser, NamesTheFirstBadLine) {
     const struct {
-        const char* text;
+        std::string text;
         int line;
         const char* says;
     } cases[] = {
@@ -49,7 +49,7 @@ TEST(KeyScriptParser, NamesTheFirstBadLine) {
         {"1 \xc3\xa5\n", 1, "\\xC3\\xA5"},
         {"# fine\n2 4\n1 4\n", 3, "comes after tick 2"},
         {"99999999999999999999 4\n", 1, "too large"},
-        {std::string("1 \0\n", 4).c_str(), 1, "key is missing"},
+        {std::string("1 \0\n", 4), 1, "'\\x00'"},
     };
     for (const auto& c : cases) {
         std::istringstream in(c.text);

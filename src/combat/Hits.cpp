@@ -46,7 +46,7 @@ void resolveHit(GameState& game, Screen& screen, int player) {
 
     game.scores[player] += 1;
     explode(screen, target);
-    if (game.scores[player] == winningScore) announceWinner(game, screen, player);
+    if (game.scores[player] == winningScore) announceWinner(screen, player);
     showMessageBox(screen, scoreText(game));
     startBout(game, screen);
 }
@@ -65,7 +65,7 @@ void checkShipCollision(GameState& game, Screen& screen, int player) {
     startBout(game, screen);
 }
 
-void announceWinner(GameState& /*game*/, Screen& screen, int winner) {
+void announceWinner(Screen& screen, int winner) {
     showMessageBox(screen, winnerText(winner));
     screen.terminate();
 }

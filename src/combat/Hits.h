@@ -24,6 +24,6 @@ void resolveHit(GameState& game, Screen& screen, int player);
 void checkShipCollision(GameState& game, Screen& screen, int player);
 
 // Shows the winner's box and ends the program.
-[[noreturn]] void announceWinner(GameState& game, Screen& screen, int winner);
+[[noreturn]] void announceWinner(Screen& screen, int winner);
 
 }  // namespace rymd
