@@ -14,7 +14,9 @@ TEST(PrintCentered, StartsAtFortyOneLessHalfTheLengthHalvesToEven) {
     const struct {
         std::size_t length;
         int column;
-    } cases[] = {{33, 24}, {32, 25}, {31, 26}, {25, 28}, {24, 29}, {80, 1}, {0, 41}, {1, 40}};
+    } cases[] = {{33, 24}, {32, 25}, {31, 26}, {25, 28}, {24, 29},
+                 {80, 1},  {0, 41},  {1, 40},  {100, 1}};  // too long to centre: held to column 1,
+                                                           // never off the screen
     for (const auto& c : cases) {
         TestGame t;
         printCentered(t.screen, 12, std::string(c.length, 'x'));
