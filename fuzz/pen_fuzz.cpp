@@ -1,0 +1,44 @@
+// The draw pen on any bytes. Each line of the input is one draw string, run in turn on the
+// same pen, as the game sends colour, angle, placement and shape one string at a time. No
+// input may crash it, write outside the picture (ASan and the library's bounds checks stop
+// that), run long, or leave the pen anywhere but near the screen.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include "screen/DrawPen.h"
+
+namespace {
+
+// As far as a position may get: the pen holds numbers at 2^24, and one relative move on top
+// of a held position reaches at most twice that.
+constexpr int farthest = 2 << 24;
+
+void require(bool holds, const char* what, const rymd::DrawPen& pen) {
+    if (holds) return;
+    std::fprintf(stderr, "pen broken: %s (x %d, y %d, colour %d, angle %d)\n", what, pen.x(),
+                 pen.y(), pen.colour(), pen.angle());
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // On the heap, so that ASan keeps guard zones on both sides of the picture.
+    static const auto fb = std::make_unique<rymd::Framebuffer>();
+    rymd::DrawPen pen;
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view commands = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        pen.run(*fb, commands);
+        require(pen.x() >= -farthest && pen.x() <= farthest, "x out of bounds", pen);
+        require(pen.y() >= -farthest && pen.y() <= farthest, "y out of bounds", pen);
+        require(pen.colour() <= 15, "colour beyond the palette", pen);
+        require(pen.angle() > -360 && pen.angle() < 360, "angle beyond one turn", pen);
+    }
+    return 0;
+}
