@@ -6,6 +6,9 @@
 
 #include "app/Options.h"
 #include "platform/headless/HeadlessRun.h"
+#ifdef RYMD_HAVE_SDL
+#include "platform/sdl/SdlRun.h"
+#endif
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -27,7 +30,16 @@ int main(int argc, char** argv) {
         case rymd::Options::Mode::window:
             break;
     }
-    std::cerr << "rymdduell: the window is not built yet; play without a screen with "
+#ifdef RYMD_HAVE_SDL
+    rymd::WindowSettings window;
+    window.scale = options.window.scale;
+    window.fullscreen = options.window.fullscreen;
+    window.fps = options.window.fps;
+    window.stats = options.window.stats;
+    return rymd::runWindow(window, std::cout, std::cerr);
+#else
+    std::cerr << "rymdduell: built without the window; play without a screen with "
                  "rymdduell --headless (see rymdduell --help)\n";
     return 1;
+#endif
 }

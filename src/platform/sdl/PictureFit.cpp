@@ -1,0 +1,37 @@
+#include "platform/sdl/PictureFit.h"
+
+#include <algorithm>
+
+#include "screen/Framebuffer.h"
+
+namespace rymd {
+
+namespace {
+constexpr int pictureWidth = Framebuffer::width;
+constexpr int pictureHeight = Framebuffer::height;
+}  // namespace
+
+int largestWholeScale(int areaWidth, int areaHeight) {
+    return std::max(1, std::min(areaWidth / pictureWidth, areaHeight / pictureHeight));
+}
+
+PixelRect fitPicture(int areaWidth, int areaHeight) {
+    areaWidth = std::max(areaWidth, 1);
+    areaHeight = std::max(areaHeight, 1);
+    int w = 0;
+    int h = 0;
+    if (areaWidth >= pictureWidth && areaHeight >= pictureHeight) {
+        const int scale = largestWholeScale(areaWidth, areaHeight);
+        w = pictureWidth * scale;
+        h = pictureHeight * scale;
+    } else if (areaWidth * pictureHeight <= areaHeight * pictureWidth) {
+        w = areaWidth;  // narrower than 4:3: full width
+        h = std::max(1, areaWidth * pictureHeight / pictureWidth);
+    } else {
+        h = areaHeight;
+        w = std::max(1, areaHeight * pictureWidth / pictureHeight);
+    }
+    return {(areaWidth - w) / 2, (areaHeight - h) / 2, w, h};
+}
+
+}  // namespace rymd

@@ -1,0 +1,211 @@
+#include "platform/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "platform/headless/Outputs.h"
+
+namespace rymd {
+
+static_assert(keyPosition::row1 == SDL_SCANCODE_1 && keyPosition::row0 == SDL_SCANCODE_0);
+static_assert(keyPosition::keypad1 == SDL_SCANCODE_KP_1 &&
+              keyPosition::keypad0 == SDL_SCANCODE_KP_0);
+static_assert(keyPosition::space == SDL_SCANCODE_SPACE);
+
+namespace {
+
+constexpr double titleNoticeSeconds = 4.0;
+
+std::tm localTime(std::time_t when) {
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &when);
+#else
+    localtime_r(&when, &local);
+#endif
+    return local;
+}
+
+double secondsSinceMidnightNow() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t whole = system_clock::to_time_t(now);
+    const std::tm local = localTime(whole);
+    const double fraction = duration<double>(now - system_clock::from_time_t(whole)).count();
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::max(fraction, 0.0);
+}
+
+// rymdduell-YYYYMMDD-HHMMSS.png; a second shot within the same second gets -2, -3 ...
+std::string screenshotName() {
+    char stamp[32];
+    const std::tm local = localTime(std::time(nullptr));
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string name = std::string("rymdduell-") + stamp + ".png";
+    std::error_code ignored;
+    for (int n = 2; std::filesystem::exists(name, ignored) && n < 100; ++n) {
+        name = std::string("rymdduell-") + stamp + "-" + std::to_string(n) + ".png";
+    }
+    return name;
+}
+
+}  // namespace
+
+SdlVideo::SdlVideo() {
+    SDL_SetMainReady();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        throw WindowUnavailable(std::string("no display: ") + SDL_GetError());
+    }
+}
+
+SdlVideo::~SdlVideo() {
+    SDL_Quit();
+}
+
+SdlPlatform::SdlPlatform(const WindowSettings& settings)
+    : window_(settings.scale, settings.fullscreen),
+      shown_(std::make_unique<Framebuffer>()),
+      fps_(settings.fps),
+      startClock_(secondsSinceMidnightNow()) {
+    frequency_ = SDL_GetPerformanceFrequency();
+    period_ = frequency_ / static_cast<std::uint64_t>(fps_);
+    deadline_ = SDL_GetPerformanceCounter() + period_;
+}
+
+std::optional<char> SdlPlatform::pollKey() {
+    if (closed_) throw WindowClosed{};
+    return keys_.pop();
+}
+
+double SdlPlatform::secondsSinceMidnight() {
+    return std::fmod(startClock_ + static_cast<double>(tick_) / fps_, 86400.0);
+}
+
+void SdlPlatform::present(const Framebuffer& picture) {
+    window_.show(picture);
+    std::memcpy(shown_->pixels.data(), picture.pixels.data(), picture.pixels.size());
+    shownValid_ = true;
+    repaint_ = false;
+}
+
+void SdlPlatform::showFrame(const Framebuffer& picture) {
+    present(picture);
+    holdUntilDeadline(false);
+
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    if (lastTickWasFrame_) {
+        stats_.recordInterval(static_cast<double>(now - lastFrameEnd_) / frequency_);
+    }
+    lastFrameEnd_ = now;
+    lastTickWasFrame_ = true;
+    ++frames_;
+}
+
+void SdlPlatform::waitTick(const Framebuffer& picture) {
+    // A wait shows the same picture tick after tick: comparing costs far less than drawing.
+    if (!shownValid_ ||
+        std::memcmp(shown_->pixels.data(), picture.pixels.data(), picture.pixels.size()) != 0) {
+        present(picture);
+    } else if (repaint_) {
+        window_.repaint();
+        repaint_ = false;
+    }
+    holdUntilDeadline(true);
+    lastTickWasFrame_ = false;
+}
+
+void SdlPlatform::holdUntilDeadline(bool wakeOnKey) {
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    SDL_Event event;
+    if (now > deadline_) {
+        // Behind: no waiting. A whole tick behind, the lost time is gone for good; rushing
+        // through frames to make it up would only show the players a fast-forward.
+        const bool restart = now - deadline_ >= period_;
+        stats_.recordLate(restart);
+        if (restart) deadline_ = now;
+        while (SDL_PollEvent(&event)) handleEvent(event);
+    } else {
+        const std::int64_t keysBefore = keysAdmitted_;
+        while (now < deadline_ && !closed_) {
+            const double ms = static_cast<double>(deadline_ - now) * 1000.0 / frequency_;
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(ms)))) {
+                handleEvent(event);
+                while (SDL_PollEvent(&event)) handleEvent(event);
+            }
+            if (wakeOnKey && keysAdmitted_ != keysBefore) break;
+            now = SDL_GetPerformanceCounter();
+        }
+    }
+    deadline_ += period_;
+    ++tick_;
+
+    if (titleBackAt_ != 0 && now >= titleBackAt_) {
+        window_.setTitle(windowTitle);
+        titleBackAt_ = 0;
+    }
+    if (closed_) throw WindowClosed{};
+}
+
+void SdlPlatform::admit(std::optional<char> key) {
+    if (key && keys_.push(*key)) ++keysAdmitted_;
+}
+
+void SdlPlatform::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:  // also what SDL makes of SIGINT and SIGTERM
+            closed_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+            repaint_ = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            shownValid_ = false;  // the texture may have lost the picture
+            break;
+        case SDL_KEYDOWN:
+            handleKeyDown(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            admit(keyMap_.textTyped(event.text.text));
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode code = key.keysym.scancode;
+    const bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
+    if (code == SDL_SCANCODE_F11 || (enter && (key.keysym.mod & KMOD_ALT))) {
+        if (!key.repeat) window_.toggleFullscreen();
+        repaint_ = true;
+    } else if (code == SDL_SCANCODE_F12) {
+        if (!key.repeat) saveScreenshot();
+    }
+    // Held keys repeat as the system repeats them, like a keyboard buffer fills.
+    admit(keyMap_.keyDown(code));
+}
+
+void SdlPlatform::saveScreenshot() {
+    if (!shownValid_) return;
+    const std::string name = screenshotName();
+    std::string title;
+    if (auto error = writeScreenshotPng(name, *shown_)) {
+        std::cerr << "rymdduell: cannot write " << name << ": " << *error << "\n";
+        title = "Rymdduell — cannot save a screenshot here";
+    } else {
+        title = "Rymdduell — saved " + name;
+    }
+    window_.setTitle(title.c_str());
+    titleBackAt_ = SDL_GetPerformanceCounter() +
+                   static_cast<std::uint64_t>(titleNoticeSeconds * static_cast<double>(frequency_));
+}
+
+}  // namespace rymd

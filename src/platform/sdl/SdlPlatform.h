@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/Platform.h"
+#include "platform/sdl/FrameStats.h"
+#include "platform/sdl/KeyMap.h"
+#include "platform/sdl/KeyQueue.h"
+#include "platform/sdl/SdlRun.h"
+#include "platform/sdl/SdlWindow.h"
+
+union SDL_Event;
+struct SDL_KeyboardEvent;
+
+namespace rymd {
+
+// The player closed the window or the program was asked to stop (SIGINT, SIGTERM). Thrown
+// from the next tick or poll, so the game unwinds the way it does on "q".
+struct WindowClosed {};
+
+// Brings SDL's video up for as long as it lives.
+class SdlVideo {
+  public:
+    SdlVideo();  // throws WindowUnavailable
+    ~SdlVideo();
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+};
+
+// The game on a desktop: a window, the keyboard and the wall clock. Each tick is held to an
+// absolute deadline on the performance counter, so the pace neither drifts nor follows the
+// display's refresh.
+class SdlPlatform final : public Platform {
+  public:
+    explicit SdlPlatform(const WindowSettings& settings);  // throws WindowUnavailable
+
+    std::optional<char> pollKey() override;
+    double secondsSinceMidnight() override;
+    void showFrame(const Framebuffer& picture) override;
+    void waitTick(const Framebuffer& picture) override;
+
+    const FrameStats& stats() const { return stats_; }
+    std::int64_t frames() const { return frames_; }
+
+  private:
+    // Ends the tick at its deadline, handling events meanwhile; a wait for the space bar
+    // ends early once a key has joined the queue.
+    void holdUntilDeadline(bool wakeOnKey);
+    void handleEvent(const SDL_Event& event);
+    void handleKeyDown(const SDL_KeyboardEvent& key);
+    void admit(std::optional<char> key);
+    void saveScreenshot();
+    void present(const Framebuffer& picture);
+
+    SdlVideo video_;
+    SdlWindow window_;
+    KeyMap keyMap_;
+    KeyQueue keys_;
+    std::int64_t keysAdmitted_ = 0;
+    bool closed_ = false;
+    bool repaint_ = false;  // the window needs the picture drawn again
+
+    std::unique_ptr<Framebuffer> shown_;  // what the window shows, to tell a changed picture
+    bool shownValid_ = false;
+
+    std::uint64_t period_ = 0;  // performance-counter counts a tick
+    std::uint64_t deadline_ = 0;
+    std::uint64_t frequency_ = 0;
+    std::int64_t tick_ = 0;
+    int fps_ = 60;
+    double startClock_ = 0;  // seconds since midnight when the window opened
+
+    std::int64_t frames_ = 0;
+    std::uint64_t lastFrameEnd_ = 0;
+    bool lastTickWasFrame_ = false;
+    FrameStats stats_;
+
+    std::uint64_t titleBackAt_ = 0;  // when a screenshot's name leaves the title; 0 if shown
+};
+
+}  // namespace rymd
