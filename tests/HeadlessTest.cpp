@@ -146,11 +146,15 @@ TEST(StateJson, EveryFieldInItsOrder) {
 }
 
 TEST(StateJson, QuotesAndBackslashesInTheKeyAreEscaped) {
-    GameState game;
-    game.polledKey = "\"";
-    EXPECT_NE(stateJson({"frames", 0, 0}, game).find("\"polledKey\": \"\\\"\""), std::string::npos);
-    game.polledKey = "\\";
-    EXPECT_NE(stateJson({"frames", 0, 0}, game).find("\"polledKey\": \"\\\\\""), std::string::npos);
+    const struct {
+        char key;
+        const char* written;
+    } cases[] = {{'"', "\"polledKey\": \"\\\"\""}, {'\\', "\"polledKey\": \"\\\\\""}};
+    for (const auto& c : cases) {
+        GameState game;
+        game.polledKey = std::string(1, c.key);
+        EXPECT_NE(stateJson({"frames", 0, 0}, game).find(c.written), std::string::npos) << c.key;
+    }
 }
 
 }  // namespace
