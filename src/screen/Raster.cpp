@@ -59,6 +59,26 @@ void walkLine(Framebuffer& fb, std::int64_t a0, std::int64_t b0, std::int64_t ma
     }
 }
 
+// The walk above for a line whose both ends are on the screen, so that every step is too:
+// no step needs a test, and an index moves through the picture a row or a column at a time.
+// The game draws almost only such lines, dozens a frame.
+void walkInside(Framebuffer& fb, int x0, int y0, int major, int minor, int stepMajor, int stepMinor,
+                std::uint8_t colour) {
+    std::uint8_t* const pixels = fb.pixels.data();
+    int at = y0 * Framebuffer::width + x0;
+    const int twoMajor = 2 * major;
+    int error = major - 1;  // the closed form above at step 0
+    for (int i = 0; i <= major; ++i) {
+        pixels[at] = colour;
+        at += stepMajor;
+        error += 2 * minor;
+        if (error >= twoMajor) {
+            error -= twoMajor;
+            at += stepMinor;
+        }
+    }
+}
+
 }  // namespace
 
 void drawLine(Framebuffer& fb, int x0, int y0, int x1, int y1, std::uint8_t colour) {
@@ -68,6 +88,13 @@ void drawLine(Framebuffer& fb, int x0, int y0, int x1, int y1, std::uint8_t colo
     const int sy = y1 >= y0 ? 1 : -1;
     if (dx == 0 && dy == 0) {
         plot(fb, x0, y0, colour);
+    } else if (Framebuffer::contains(x0, y0) && Framebuffer::contains(x1, y1)) {
+        const int rowStep = sy * Framebuffer::width;
+        if (dx >= dy) {
+            walkInside(fb, x0, y0, static_cast<int>(dx), static_cast<int>(dy), sx, rowStep, colour);
+        } else {
+            walkInside(fb, x0, y0, static_cast<int>(dy), static_cast<int>(dx), rowStep, sx, colour);
+        }
     } else if (dx >= dy) {
         walkLine<true>(fb, x0, y0, dx, dy, sx, sy, colour);
     } else {
