@@ -1,6 +1,7 @@
 #include "screen/DrawPen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -92,6 +93,27 @@ class Reader {
     std::size_t pos_ = 0;
 };
 
+// The cosine and sine of every whole angle within one turn either way, worked out once: the
+// renderer turns the pen before every shape it draws.
+struct Turn {
+    double cos, sin;
+};
+
+const Turn& turnOf(int degrees) {
+    constexpr int most = 359;
+    static const std::array<Turn, 2 * most + 1> turns = [] {
+        std::array<Turn, 2 * most + 1> table{};
+        // Snap the exact quarter turns so that upright and sideways shapes have no rounding.
+        auto snap = [](double v) { return std::fabs(v) < 1e-12 ? 0.0 : v; };
+        for (int a = -most; a <= most; ++a) {
+            const double radians = a * std::numbers::pi / 180.0;
+            table[a + most] = {snap(std::cos(radians)), snap(std::sin(radians))};
+        }
+        return table;
+    }();
+    return turns[degrees + most];
+}
+
 struct Step {
     int dx, dy;
 };
@@ -122,15 +144,11 @@ std::optional<Step> directionOf(char command) {
 }  // namespace
 
 void DrawPen::setAngle(int degrees) {
-    // A whole turn changes nothing, so the angle is kept within one turn either way. The
-    // renderer sets the angle before every shape, mostly to the one already set.
-    if (degrees % 360 == angle_) return;
+    // A whole turn changes nothing, so the angle is kept within one turn either way.
     angle_ = degrees % 360;
-    const double radians = angle_ * std::numbers::pi / 180.0;
-    // Snap the exact quarter turns so that upright and sideways shapes have no rounding at all.
-    auto snap = [](double v) { return std::fabs(v) < 1e-12 ? 0.0 : v; };
-    cos_ = snap(std::cos(radians));
-    sin_ = snap(std::sin(radians));
+    const Turn& turn = turnOf(angle_);
+    cos_ = turn.cos;
+    sin_ = turn.sin;
 }
 
 void DrawPen::moveTo(Framebuffer& fb, std::int64_t x, std::int64_t y, bool draw) {
@@ -180,8 +198,19 @@ void DrawPen::run(Framebuffer& fb, std::string_view commands) {
 }
 
 std::string placePenText(int x, int y) {
-    if (x >= 0) return "BM" + numberText(x) + "," + numberText(y);
-    return "BM 0," + numberText(y) + " BM" + numberText(x) + ",+0";
+    // Appended into one string: this is built for every shape of every frame.
+    std::string text = x >= 0 ? "BM" : "BM 0,";
+    if (x >= 0) {
+        text += numberText(x);
+        text += ',';
+        text += numberText(y);
+    } else {
+        text += numberText(y);
+        text += " BM";
+        text += numberText(x);
+        text += ",+0";
+    }
+    return text;
 }
 
 }  // namespace rymd

@@ -1,5 +1,6 @@
 #include "screen/Numbers.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -7,8 +8,13 @@
 namespace rymd {
 
 std::string numberText(int value) {
-    std::string text = std::to_string(value);
-    return value < 0 ? text : " " + text;
+    // Written in place behind the room for the blank, as every frame builds a dozen of these.
+    char buffer[16];
+    char* const digits = buffer + 1;
+    char* const end = std::to_chars(digits, buffer + sizeof buffer, value).ptr;
+    if (value < 0) return std::string(digits, end);
+    buffer[0] = ' ';
+    return std::string(buffer, end);
 }
 
 std::string numberText(float value) {
