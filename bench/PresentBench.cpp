@@ -16,7 +16,7 @@ constexpr std::size_t pixelCount = Framebuffer::width * Framebuffer::height;
 std::unique_ptr<Framebuffer> busyPicture() {
     auto fb = std::make_unique<Framebuffer>();
     for (std::size_t i = 0; i < pixelCount; ++i)
-        fb->pixels[i] = static_cast<std::uint8_t>(i * 7 / 5);
+        fb->pixels[i] = static_cast<std::uint8_t>(i * 7 / 5 + i / 640);
     return fb;
 }
 
@@ -31,6 +31,20 @@ void expandPicture(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * pixelCount * 4));
 }
 BENCHMARK(expandPicture);
+
+// The plain table walk, for the record and as the check of the fast one.
+void expandPicturePortably(benchmark::State& state) {
+    const auto picture = busyPicture();
+    std::vector<std::uint32_t> out(pixelCount), expected(pixelCount);
+    expandToXrgb(*picture, expected.data());
+    for (auto _ : state) {
+        expandToXrgbPortable(picture->pixels.data(), out.data(), pixelCount);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    if (out != expected) state.SkipWithError("the two expansions differ");
+}
+BENCHMARK(expandPicturePortably);
 
 void copyExpandedPicture(benchmark::State& state) {
     std::vector<std::uint32_t> from(pixelCount, 0x00AA5500), to(pixelCount);
