@@ -21,8 +21,8 @@ int runWindow(const WindowSettings& settings, std::ostream& out, std::ostream& e
         if (settings.stats) out << platform.stats().summary(platform.frames()) << "\n";
         return 0;
     } catch (const WindowUnavailable& error) {
-        errors << "rymdduell: cannot open a window (" << error.what()
-               << "); play without one with rymdduell --headless\n";
+        errors << "rymdduell: cannot open a window: " << error.what()
+               << "; play without one with rymdduell --headless\n";
         return 1;
     }
 }

@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# The window front end as a player meets it, on a virtual X display: the title picture
+# matches the headless one pixel for pixel (1:1 and 2x), keys reach the game, and every way
+# out (q, closing the window, SIGTERM) ends it with status 0 at once. Also: no display gives
+# one line and status 1. Run by .ci/run; needs Xvfb, xdotool, ImageMagick and libX11.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+game=build/release/rymdduell
+if [ ! -x "$game" ]; then
+    cmake --preset release >/dev/null
+    cmake --build --preset release
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "window test FAILED: $*" >&2
+    for log in "$work"/game.err "$work"/xvfb.log; do
+        [ -s "$log" ] && sed "s|^|  ${log##*/}: |" "$log" >&2
+    done
+    exit 1
+}
+
+# True while the process runs; an exited child waiting to be reaped counts as gone.
+running() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+    [[ $state != Z* ]]
+}
+
+echo "-- no display: one line, status 1"
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout -k 1 10 "$game" \
+    >"$work/none.out" 2>"$work/none.err" </dev/null || status=$?
+[ "$status" -ne 124 ] && [ "$status" -ne 137 ] || fail "without a display the game did not stop in 10 s"
+[ "$status" -eq 1 ] || fail "without a display the exit status is $status, not 1"
+[ "$(wc -l <"$work/none.err")" -eq 1 ] || fail "without a display: not one line: $(cat "$work/none.err")"
+grep -q -- '--headless' "$work/none.err" || fail "without a display the message names no --headless"
+[ ! -s "$work/none.out" ] || fail "without a display something went to standard output"
+echo "   $(cat "$work/none.err")"
+
+# Xvfb picks a free display itself, so parallel runs on one machine cannot collide.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+[ -s "$work/display" ] || fail "Xvfb did not start within 5 s"
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+echo "-- Xvfb on $DISPLAY"
+
+c++ -std=c++20 -O1 -o "$work/send-close-request" tests/sdl/SendCloseRequest.cpp -lX11 ||
+    fail "cannot build the close-request helper (libx11-dev missing?)"
+
+game_pid=""
+window=""
+start_game() {
+    "$game" "$@" >"$work/game.out" 2>"$work/game.err" </dev/null &
+    game_pid=$!
+    pids+=("$game_pid")
+    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Rymdduell' 2>/dev/null |
+        head -n1) || true
+    [ -n "$window" ] || fail "no window appeared within 10 s (rymdduell $*)"
+}
+
+# The game must end with status 0 within $1 seconds of being asked to.
+await_exit() {
+    local limit=$1 what=$2 start status=0
+    start=$(date +%s%N)
+    while running "$game_pid"; do
+        if [ $(($(date +%s%N) - start)) -gt $((limit * 1000000000)) ]; then
+            fail "$what: still running after $limit s"
+        fi
+        sleep 0.02
+    done
+    wait "$game_pid" || status=$?
+    [ "$status" -eq 0 ] || fail "$what: exit status $status, not 0"
+    echo "   $what: status 0 after $((($(date +%s%N) - start) / 1000000)) ms"
+}
+
+snapshot() { timeout 10 import -window "$window" "$1" || fail "cannot take a screenshot of the window"; }
+differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+keys() { timeout 10 xdotool key --clearmodifiers --delay 40 "$@" || fail "cannot type $*"; }
+focus() { timeout 5 xdotool windowfocus --sync "$window" || fail "cannot focus the window"; }
+
+timeout 10 "$game" --headless --screenshot "$work/title.png" || fail "the headless title screenshot failed"
+convert "$work/title.png" -filter point -resize 200% "$work/title-2x.png"
+
+echo "-- play: title, keys of both players, Shift+q, q"
+start_game --scale 1
+name=$(xdotool getwindowname "$window")
+expected="Rymdduell — player 1: 1 3 2 fire 4 · player 2: 7 9 8 fire 0 · space continues · q quits"
+[ "$name" = "$expected" ] || fail "window title is '$name'"
+sleep 1  # the curtain rises in 22 ticks; then the title waits for the space bar
+snapshot "$work/window-title.png"
+size=$(identify -format '%wx%h' "$work/window-title.png")
+[ "$size" = 640x480 ] || fail "with --scale 1 the window is $size, not 640x480"
+diff=$(differing_pixels "$work/window-title.png" "$work/title.png")
+[ "$diff" = 0 ] || fail "the window's title differs from the headless one in $diff pixels"
+echo "   title: pixel for pixel the headless picture"
+
+focus
+keys space
+sleep 0.3
+snapshot "$work/window-game.png"
+[ "$(differing_pixels "$work/window-game.png" "$work/title.png")" != 0 ] ||
+    fail "the space bar did not start the game"
+keys 1 3 4 7 9 0 2 8 KP_1 KP_3 KP_7 KP_9 KP_4 KP_0 shift+1 shift+7
+keys shift+q
+sleep 0.3
+running "$game_pid" || fail "Shift+q (Q) ended the game; only q may"
+# A hit may have opened a message box by now, which only the space bar closes; in play the
+# space bar does nothing.
+keys space
+sleep 0.1
+keys q
+await_exit 1 "q"
+
+echo "-- close request, as a window manager's close button sends it"
+start_game --scale 1
+sleep 0.3
+timeout 5 "$work/send-close-request" "$window" || fail "cannot send the close request"
+await_exit 1 "window closed"
+
+echo "-- SIGTERM, after checking the 2x picture"
+start_game --scale 2
+sleep 1
+snapshot "$work/window-2x.png"
+diff=$(differing_pixels "$work/window-2x.png" "$work/title-2x.png")
+[ "$diff" = 0 ] || fail "the 2x window differs from the headless title at 2x in $diff pixels"
+echo "   title at 2x: every pixel a sharp 2 x 2 block"
+kill -TERM "$game_pid"
+await_exit 1 "SIGTERM"
+
+echo "-- --stats over three seconds of play at 60 fps"
+start_game --scale 1 --stats --fps 60
+focus
+keys space
+for _ in 1 2 3 4 5 6; do
+    keys 1 7 space
+    sleep 0.4
+done
+keys space q
+await_exit 1 "q after --stats"
+grep -E '^rymdduell: [0-9]+ frames, frame interval mean .* ms, 99th percentile .* ms, longest .* ms; [0-9]+ ticks late' \
+    "$work/game.out" >/dev/null || fail "--stats printed no figures: $(cat "$work/game.out")"
+echo "   $(cat "$work/game.out")"
+
+echo "-- window tests passed"
