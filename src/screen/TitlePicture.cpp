@@ -86,10 +86,13 @@ void showTitle(Screen& screen) {
 
     // Pass r paints rows 1 to r with picture row r, so the picture builds up from the bottom.
     for (int r = revealRows; r >= 1; --r) {
+        // Picture row r's colours, rounded once for all the rows of the pass.
+        std::array<int, lastColumn + 1> colours{};
+        for (int x = firstColumn; x <= lastColumn; ++x) colours[x] = roundToInt(picture[r][x]);
         for (int y = 1; y <= r; ++y) {
             for (int x = firstColumn; x <= lastColumn; ++x) {
                 screen.moveCursor(y, x);
-                screen.setTextColour(roundToInt(picture[r][x]));
+                screen.setTextColour(colours[x]);
                 screen.printLine(block);
             }
         }
