@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "screen/Font.h"
+#include "screen/Glyphs.h"
 #include "screen/Numbers.h"
 #include "screen/Raster.h"
 
@@ -27,9 +28,12 @@ constexpr std::array<std::uint64_t, 256> rowMasks = [] {
     return masks;
 }();
 
-void paintCell(Framebuffer& fb, int row, int column, const Glyph& glyph, std::uint8_t colour) {
-    std::uint8_t* out = &fb.pixels[(row - 1) * Screen::cellHeight * Framebuffer::width +
-                                   (column - 1) * Screen::cellWidth];
+std::uint8_t* cellStart(Framebuffer& fb, int row, int column) {
+    return &fb.pixels[(row - 1) * Screen::cellHeight * Framebuffer::width +
+                      (column - 1) * Screen::cellWidth];
+}
+
+void paintCell(std::uint8_t* out, const Glyph& glyph, std::uint8_t colour) {
     const std::uint64_t ink = colour * 0x0101010101010101ULL;
     for (const std::uint8_t bits : glyph) {
         const std::uint64_t pixels = rowMasks[bits] & ink;
@@ -37,6 +41,23 @@ void paintCell(Framebuffer& fb, int row, int column, const Glyph& glyph, std::ui
         out += Framebuffer::width;
     }
 }
+
+// The full block, which the title, the speed bars and the box frame are built of, fills its
+// cell: sixteen plain stores, no glyph and no masks to look up. The title alone paints
+// fourteen thousand of them.
+void paintSolidCell(std::uint8_t* out, std::uint8_t colour) {
+    const std::uint64_t ink = colour * 0x0101010101010101ULL;
+    for (int row = 0; row < Screen::cellHeight; ++row) {
+        std::memcpy(out + row * Framebuffer::width, &ink, sizeof ink);
+    }
+}
+
+// Whether the font's full block does light every pixel of its cell; the font is built while
+// compiling, so this is settled before any code runs.
+const bool fullBlockIsSolid = [] {
+    const Glyph& full = glyphFor(static_cast<unsigned char>(fullBlock));
+    return std::all_of(full.begin(), full.end(), [](std::uint8_t bits) { return bits == 0xFF; });
+}();
 
 }  // namespace
 
@@ -53,20 +74,15 @@ void Screen::clearScreen() {
     column_ = 1;
 }
 
-void Screen::setTextColour(int colour) {
-    textColour_ = static_cast<std::uint8_t>(std::clamp(colour, 0, 15));
-    pen_.setColour(textColour_);
-}
-
-void Screen::moveCursor(int row, int column) {
-    row_ = std::clamp(row, 1, textRows);
-    column_ = std::clamp(column, 1, textColumns);
-}
-
 void Screen::printCharacters(std::string_view text) {
     for (const char c : text) {
         if (column_ > textColumns) break;
-        paintCell(*fb_, row_, column_, glyphFor(static_cast<unsigned char>(c)), textColour_);
+        std::uint8_t* const out = cellStart(*fb_, row_, column_);
+        if (c == fullBlock && fullBlockIsSolid) {
+            paintSolidCell(out, textColour_);
+        } else {
+            paintCell(out, glyphFor(static_cast<unsigned char>(c)), textColour_);
+        }
         ++column_;
     }
 }
@@ -76,7 +92,13 @@ void Screen::printText(std::string_view text) {
 }
 
 void Screen::printLine(std::string_view text) {
-    printCharacters(text);
+    // One full block a line is how the title paints its curtain, cell by cell, and how the
+    // speed bars are drawn: painted here, without the loop and what it keeps in registers.
+    if (text.size() == 1 && text[0] == fullBlock && fullBlockIsSolid && column_ <= textColumns) {
+        paintSolidCell(cellStart(*fb_, row_, column_), textColour_);
+    } else {
+        printCharacters(text);
+    }
     column_ = 1;
     row_ = std::min(row_ + 1, textRows);
 }

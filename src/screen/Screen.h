@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,9 +34,17 @@ class Screen {
     // All black, cursor to row 1, column 1.
     void clearScreen();
     // Colour of later text, of circles in colour -1 and of the pen until its next C command.
-    void setTextColour(int colour);
+    // This and moveCursor are written here so that they cost nothing where they are called
+    // for every cell, as the title does fourteen thousand times.
+    void setTextColour(int colour) {
+        textColour_ = static_cast<std::uint8_t>(std::clamp(colour, 0, 15));
+        pen_.setColour(textColour_);
+    }
     // Rows 1 to 30, columns 1 to 80; values beyond are held to the nearest cell.
-    void moveCursor(int row, int column);
+    void moveCursor(int row, int column) {
+        row_ = std::clamp(row, 1, textRows);
+        column_ = std::clamp(column, 1, textColumns);
+    }
     // Text from the cursor, then the cursor to column 1 of the next row (row 30 stays row 30:
     // the grid never scrolls).
     void printLine(std::string_view text);
