@@ -57,5 +57,31 @@ void setRevealPixels(benchmark::State& state) {
 }
 BENCHMARK(setRevealPixels);
 
+// For the record, not a goal: the reveal's sixteen 8-byte row stores a cell and nothing else,
+// in the reveal's order and colours. No way of painting cell by cell is faster than this.
+void revealStoresAlone(benchmark::State& state) {
+    std::vector<std::uint8_t> pixels(Framebuffer::width * Framebuffer::height);
+    const TitlePicture picture = titlePicture();
+    for (auto _ : state) {
+        for (int r = revealPasses; r >= 1; --r) {
+            for (int y = 1; y <= r; ++y) {
+                for (int x = 4; x <= 58; ++x) {
+                    std::uint8_t* out = pixels.data() +
+                                        (y - 1) * Screen::cellHeight * Framebuffer::width +
+                                        (x - 1) * Screen::cellWidth;
+                    const std::uint64_t ink =
+                        static_cast<std::uint64_t>(picture[r][x]) * 0x0101010101010101ULL;
+                    for (int row = 0; row < Screen::cellHeight; ++row) {
+                        std::memcpy(out + row * Framebuffer::width, &ink, sizeof ink);
+                    }
+                }
+            }
+        }
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(revealStoresAlone);
+
 }  // namespace
 }  // namespace rymd::bench

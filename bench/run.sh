@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs the benchmarks and prints each figure beside the baseline measured in the same run,
+# as a ratio, with its goal. Builds the optimised benchmarks in build/bench first.
+#   bash bench/run.sh [extra Google Benchmark options]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DRYMD_BUILD_TESTS=OFF \
+    -DRYMD_BUILD_SDL=OFF -DRYMD_BUILD_BENCH=ON >/dev/null
+cmake --build build/bench --target rymd_bench -j "$(nproc)" >/dev/null
+
+out=$(mktemp)
+trap 'rm -f "$out" "$out.context"' EXIT
+build/bench/bench/rymd_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_out="$out" --benchmark_out_format=json "$@" >/dev/null 2>"$out.context"
+grep -E "^Run on|WARNING" "$out.context" || true
+
+python3 - "$out" <<'PY'
+import json, sys
+
+# figure, baseline, goal for figure / baseline, what the goal says
+pairs = [
+    ("playFrameOfDuel", "clearFramebuffer", 1.0, "a frame costs less than one full clear"),
+    ("frameDrawingOurPen", "frameDrawingSdl", 0.5, "our pen at most half SDL's time"),
+    ("expandPicture", "copyExpandedPicture", 1.5, "expansion at most 1.5 x the copy"),
+    ("titleReveal", "setRevealPixels", 3.0, "the reveal at most 3 x the memset"),
+]
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+median = {b["run_name"]: b["cpu_time"] for b in runs if b.get("aggregate_name") == "median"}
+failed = False
+print(f"{'figure':<20} {'ns':>10}  {'baseline':<20} {'ns':>10}  {'ratio':>6}  goal")
+for figure, baseline, goal, words in pairs:
+    if figure not in median or baseline not in median:
+        continue
+    ratio = median[figure] / median[baseline]
+    met = ratio < goal if goal == 1.0 else ratio <= goal
+    failed |= not met
+    print(f"{figure:<20} {median[figure]:>10.0f}  {baseline:<20} {median[baseline]:>10.0f}"
+          f"  {ratio:>6.2f}  {'met' if met else 'MISSED'}: {words}")
+floor = median.get("revealStoresAlone")
+if floor and "setRevealPixels" in median:
+    print(f"(the reveal's row stores alone: {floor:.0f} ns,"
+          f" {floor / median['setRevealPixels']:.2f} x the memset)")
+print("(median CPU time of 5 repetitions)")
+PY
