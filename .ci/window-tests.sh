@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # The window front end as a player meets it, on a virtual X display: the title picture
-# matches the headless one pixel for pixel (1:1 and 2x), keys reach the game, and every way
-# out (q, closing the window, SIGTERM) ends it with status 0 at once. Also: no display gives
-# one line and status 1. Run by .ci/run; needs Xvfb, xdotool, ImageMagick and libX11.
+# matches the headless one pixel for pixel (1:1 and 2x), F12 saves that same picture, keys
+# reach the game, and every way out (q, closing the window, SIGTERM, SIGINT) ends it with
+# status 0 at once. Also: no display gives one line and status 1. Run by .ci/run; needs Xvfb,
+# xdotool, ImageMagick and libX11.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-game=build/release/rymdduell
+game=$PWD/build/release/rymdduell
 if [ ! -x "$game" ]; then
     cmake --preset release >/dev/null
     cmake --build --preset release
 fi
 
 work=$(mktemp -d)
+mkdir "$work/run"
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
@@ -65,7 +67,8 @@ c++ -std=c++20 -O1 -o "$work/send-close-request" tests/sdl/SendCloseRequest.cpp 
 game_pid=""
 window=""
 start_game() {
-    "$game" "$@" >"$work/game.out" 2>"$work/game.err" </dev/null &
+    # In a folder of its own, where F12 puts its screenshots.
+    (cd "$work/run" && exec "$game" "$@" >"$work/game.out" 2>"$work/game.err" </dev/null) &
     game_pid=$!
     pids+=("$game_pid")
     window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Rymdduell' 2>/dev/null |
@@ -110,6 +113,16 @@ diff=$(differing_pixels "$work/window-title.png" "$work/title.png")
 echo "   title: pixel for pixel the headless picture"
 
 focus
+keys F12
+sleep 0.3
+shots=("$work"/run/rymdduell-*.png)
+[ -f "${shots[0]}" ] || fail "F12 saved no rymdduell-*.png"
+[ "$(differing_pixels "${shots[0]}" "$work/title.png")" = 0 ] ||
+    fail "the F12 screenshot is not the picture at 640 x 480"
+name=$(xdotool getwindowname "$window")
+[ "$name" = "Rymdduell — saved ${shots[0]##*/}" ] || fail "after F12 the title is '$name'"
+echo "   F12: ${shots[0]##*/}, the title picture exactly, named in the title"
+
 keys space
 sleep 0.3
 snapshot "$work/window-game.png"
@@ -141,6 +154,16 @@ diff=$(differing_pixels "$work/window-2x.png" "$work/title-2x.png")
 echo "   title at 2x: every pixel a sharp 2 x 2 block"
 kill -TERM "$game_pid"
 await_exit 1 "SIGTERM"
+
+echo "-- SIGINT, as Ctrl+C in a terminal sends it"
+# Without job control a shell starts background jobs with SIGINT ignored; a player's terminal
+# does not, so neither do we here.
+set -m
+start_game --scale 1
+set +m
+sleep 0.3
+kill -INT "$game_pid"
+await_exit 1 "SIGINT"
 
 echo "-- --stats over three seconds of play at 60 fps"
 start_game --scale 1 --stats --fps 60

@@ -70,8 +70,9 @@ void SdlWindow::show(const Framebuffer& picture) {
     int pitch = 0;
     if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitch) == 0) {
         const std::uint8_t* from = picture.pixels.data();
-        for (int y = 0; y < Framebuffer::height; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+        auto* rowStart = static_cast<Uint8*>(pixels);
+        for (int y = 0; y < Framebuffer::height; ++y, rowStart += pitch) {
+            auto* row = reinterpret_cast<Uint32*>(rowStart);
             for (int x = 0; x < Framebuffer::width; ++x) row[x] = colours_[*from++ & 15u];
         }
         SDL_UnlockTexture(texture_.get());
