@@ -63,6 +63,12 @@ SdlWindow::SdlWindow(std::optional<int> scale, bool fullscreen) {
                       Uint32{palette[i].b};
     }
     SDL_StartTextInput();
+
+    // Black at once rather than whatever the window held; and the first present, which may
+    // set up the drawing machinery at length, happens before the first tick's clock starts.
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    SDL_RenderPresent(renderer_.get());
 }
 
 void SdlWindow::show(const Framebuffer& picture) {
