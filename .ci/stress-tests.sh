@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Stress tests: the fuzz targets for a minute each, then a million-frame soak under ASan and
-# UBSan. Fails on any crash, sanitizer report, broken invariant or timeout. About six minutes
+# UBSan. Fails on any crash, sanitizer report, broken invariant or timeout. About three minutes
 # on a two-core machine. Longer runs and their figures are in bench/README.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,5 +55,5 @@ done
 [ "$failed" -eq 0 ] || exit 1
 
 echo "== soak: ${soak_frames} frames of random keys under ASan and UBSan"
-build/stress-asan/bench/rymd_soak "$soak_frames" "${RYMD_SOAK_SEED:-1}" | sed -n '1p;$p'
+build/stress-asan/bench/rymd_soak "$soak_frames" "${RYMD_SOAK_SEED:-1}" | grep -E '^(start|end|seed)'
 echo "== stress tests passed"
