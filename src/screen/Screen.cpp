@@ -52,8 +52,8 @@ void paintSolidCell(std::uint8_t* out, std::uint8_t colour) {
     }
 }
 
-// Whether the font's full block does light every pixel of its cell; the font is built while
-// compiling, so this is settled before any code runs.
+// Whether the font's full block does light every pixel of its cell. The font is a table built
+// while compiling, so this can be worked out once before main starts.
 const bool fullBlockIsSolid = [] {
     const Glyph& full = glyphFor(static_cast<unsigned char>(fullBlock));
     return std::all_of(full.begin(), full.end(), [](std::uint8_t bits) { return bits == 0xFF; });
