@@ -48,7 +48,8 @@ void paintCell(std::uint8_t* out, const Glyph& glyph, std::uint8_t colour) {
 void paintSolidCell(std::uint8_t* out, std::uint8_t colour) {
     const std::uint64_t ink = colour * 0x0101010101010101ULL;
     for (int row = 0; row < Screen::cellHeight; ++row) {
-        std::memcpy(out + row * Framebuffer::width, &ink, sizeof ink);
+        std::memcpy(out, &ink, sizeof ink);
+        out += Framebuffer::width;
     }
 }
 
