@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "PresentPixels.h"
+#include "platform/PictureExpand.h"
 
 namespace rymd::bench {
 namespace {

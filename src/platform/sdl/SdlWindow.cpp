@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/PictureExpand.h"
 #include "platform/sdl/PictureFit.h"
 
 namespace rymd {
@@ -52,16 +53,13 @@ SdlWindow::SdlWindow(std::optional<int> scale, bool fullscreen) {
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_) throw failure("cannot draw in the window");
 
-    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+    // XRGB words, the layout the shared palette expansion writes.
+    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
                                      SDL_TEXTUREACCESS_STREAMING, Framebuffer::width,
                                      Framebuffer::height));
     if (!texture_) throw failure("cannot make the picture's texture");
     SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
 
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        colours_[i] = 0xFF000000u | (Uint32{palette[i].r} << 16) | (Uint32{palette[i].g} << 8) |
-                      Uint32{palette[i].b};
-    }
     SDL_StartTextInput();
 
     // Black at once rather than whatever the window held; and the first present, which may
@@ -75,12 +73,7 @@ void SdlWindow::show(const Framebuffer& picture) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitch) == 0) {
-        const std::uint8_t* from = picture.pixels.data();
-        auto* rowStart = static_cast<Uint8*>(pixels);
-        for (int y = 0; y < Framebuffer::height; ++y, rowStart += pitch) {
-            auto* row = reinterpret_cast<Uint32*>(rowStart);
-            for (int x = 0; x < Framebuffer::width; ++x) row[x] = colours_[*from++ & 15u];
-        }
+        expandToXrgb(picture, pixels, static_cast<std::size_t>(pitch));
         SDL_UnlockTexture(texture_.get());
     }
     repaint();

@@ -50,7 +50,6 @@ class SdlWindow {
     std::unique_ptr<SDL_Window, Destroy> window_;
     std::unique_ptr<SDL_Renderer, Destroy> renderer_;
     std::unique_ptr<SDL_Texture, Destroy> texture_;
-    std::array<std::uint32_t, 16> colours_{};  // the palette as texture pixels
 };
 
 }  // namespace rymd

@@ -11,7 +11,7 @@
 #define RYMD_PRESENT_SSSE3 1
 #endif
 
-namespace rymd::bench {
+namespace rymd {
 
 // The palette as 32-bit 0x00RRGGBB words, the layout of an XRGB8888 streaming texture.
 inline constexpr std::array<std::uint32_t, 16> xrgbPalette = [] {
@@ -67,14 +67,29 @@ __attribute__((target("ssse3"))) inline void expandToXrgbSsse3(const std::uint8_
 }
 #endif
 
-// Expands the indexed picture into `out` (width x height words, row after row): what a window
-// does once a frame before handing the picture to the display.
-inline void expandToXrgb(const Framebuffer& picture, std::uint32_t* out) {
+// Expands the indexed picture into 32-bit rows `pitch` bytes apart (a texture's rows may be
+// padded): what a window does once a frame before handing the picture to the display.
+inline void expandToXrgb(const Framebuffer& picture, void* out, std::size_t pitch) {
 #ifdef RYMD_PRESENT_SSSE3
     static const bool shuffles = __builtin_cpu_supports("ssse3");
-    if (shuffles) return expandToXrgbSsse3(picture.pixels.data(), out, picture.pixels.size());
 #endif
-    expandToXrgbPortable(picture.pixels.data(), out, picture.pixels.size());
+    auto* row = static_cast<unsigned char*>(out);
+    for (int y = 0; y < Framebuffer::height; ++y, row += pitch) {
+        const std::uint8_t* in = picture.pixels.data() + y * Framebuffer::width;
+        auto* words = reinterpret_cast<std::uint32_t*>(row);
+#ifdef RYMD_PRESENT_SSSE3
+        if (shuffles) {
+            expandToXrgbSsse3(in, words, Framebuffer::width);
+            continue;
+        }
+#endif
+        expandToXrgbPortable(in, words, Framebuffer::width);
+    }
 }
 
-}  // namespace rymd::bench
+// The same into a tightly packed buffer of width x height words.
+inline void expandToXrgb(const Framebuffer& picture, std::uint32_t* out) {
+    expandToXrgb(picture, out, Framebuffer::width * sizeof(std::uint32_t));
+}
+
+}  // namespace rymd
