@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "screen/DrawProgram.h"
 #include "screen/Framebuffer.h"
 
 namespace rymd {
@@ -22,6 +24,10 @@ namespace rymd {
 //   TA n                turn angle n degrees counter-clockwise on the screen, set, not added
 // Anything else is skipped one character at a time, and a command without its number does
 // nothing, so no string can stall the pen or draw outside the framebuffer.
+//
+// The shapes the game sends every frame are kept read, for the angle they start at, in a cache
+// of the pen's own (DrawProgramCache): a string sets the same pixels and leaves the same pen
+// whether it was read just now or found there.
 class DrawPen {
   public:
     void run(Framebuffer& fb, std::string_view commands);
@@ -34,15 +40,15 @@ class DrawPen {
     int angle() const { return angle_; }
 
   private:
-    void setAngle(int degrees);
-    void moveTo(Framebuffer& fb, std::int64_t x, std::int64_t y, bool draw);
+    // Without clamping only when no position the ops reach can pass the limit.
+    template <bool clamped>
+    void carryOut(Framebuffer& fb, std::span<const PenOp> ops);
 
     int x_ = 0;
     int y_ = 0;
     std::uint8_t colour_ = 15;
     int angle_ = 0;
-    double cos_ = 1.0;
-    double sin_ = 0.0;
+    DrawProgramCache cache_;
 };
 
 // The draw string that places the pen at (x, y) without drawing: "BM" + x + "," + y in the

@@ -1,0 +1,241 @@
+#include "screen/DrawProgram.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+#include <optional>
+
+namespace rymd {
+namespace {
+
+constexpr std::int64_t limit = penLimit;
+
+// The command letters and digits are plain ASCII whatever the locale, and these run for every
+// character of every string read, so they stay inline.
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// llround, halves away from zero, without a call into the maths library for every stroke.
+// Exact for the pen's values, which stay far inside 2^52: the cast truncates and the rest is
+// an exact difference.
+std::int64_t roundHalfAway(double v) {
+    const auto whole = static_cast<std::int64_t>(v);
+    const double rest = v - static_cast<double>(whole);
+    if (rest >= 0.5) return whole + 1;
+    if (rest <= -0.5) return whole - 1;
+    return whole;
+}
+
+struct Number {
+    std::int64_t value;
+    bool signedForm;  // written with an explicit + or -
+};
+
+class Reader {
+  public:
+    Reader(std::string_view text, std::size_t pos) : text_(text), pos_(pos) {}
+
+    bool done() const { return pos_ >= text_.size(); }
+    std::size_t pos() const { return pos_; }
+    char take() { return text_[pos_++]; }
+
+    void skipBlanks() {
+        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
+    }
+
+    bool takeIf(char wanted) {
+        skipBlanks();
+        if (pos_ < text_.size() && upper(text_[pos_]) == wanted) {
+            ++pos_;
+            return true;
+        }
+        return false;
+    }
+
+    // An optional sign and a run of digits. Without a digit nothing is consumed, so the
+    // character that stopped the number is read again as a command.
+    std::optional<Number> number() {
+        skipBlanks();
+        std::size_t at = pos_;
+        bool negative = false, signedForm = false;
+        if (at < text_.size() && (text_[at] == '+' || text_[at] == '-')) {
+            negative = text_[at] == '-';
+            signedForm = true;
+            ++at;
+        }
+        if (at >= text_.size() || !isDigit(text_[at])) {
+            return std::nullopt;
+        }
+        std::int64_t value = 0;
+        while (at < text_.size() && isDigit(text_[at])) {
+            value = std::min(value * 10 + (text_[at] - '0'), limit);
+            ++at;
+        }
+        pos_ = at;
+        return Number{negative ? -value : value, signedForm};
+    }
+
+  private:
+    std::string_view text_;
+    std::size_t pos_;
+};
+
+// The cosine and sine of every whole angle within one turn either way, worked out once: the
+// renderer turns the pen before every shape it draws.
+struct Turn {
+    double cos, sin;
+};
+
+const Turn& turnOf(int degrees) {
+    constexpr int most = 359;
+    static const std::array<Turn, 2 * most + 1> turns = [] {
+        std::array<Turn, 2 * most + 1> table{};
+        // Snap the exact quarter turns so that upright and sideways shapes have no rounding.
+        auto snap = [](double v) { return std::fabs(v) < 1e-12 ? 0.0 : v; };
+        for (int a = -most; a <= most; ++a) {
+            const double radians = a * std::numbers::pi / 180.0;
+            table[a + most] = {snap(std::cos(radians)), snap(std::sin(radians))};
+        }
+        return table;
+    }();
+    return turns[degrees + most];
+}
+
+struct Step {
+    int dx, dy;
+};
+
+std::optional<Step> directionOf(char command) {
+    switch (command) {
+        case 'U':
+            return Step{0, -1};
+        case 'D':
+            return Step{0, 1};
+        case 'L':
+            return Step{-1, 0};
+        case 'R':
+            return Step{1, 0};
+        case 'E':
+            return Step{1, -1};
+        case 'F':
+            return Step{1, 1};
+        case 'G':
+            return Step{-1, 1};
+        case 'H':
+            return Step{-1, -1};
+        default:
+            return std::nullopt;
+    }
+}
+
+PenOp moveOp(PenOp::Kind kind, std::int64_t x, std::int64_t y, bool draw) {
+    // Within 2^24 * sqrt(2) either way, so the narrowing is exact.
+    return {kind, draw, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+}
+
+// A coordinate after some ops is the start's or a placement's plus the steps since, so it stays
+// within the largest of those plus the sum of all steps; worked out in 64 bits, as sixteen
+// steps of the longest kind overflow 32.
+std::int32_t reachOf(std::span<const PenOp> ops) {
+    std::int64_t placed = 0, stepped = 0;
+    for (const PenOp& op : ops) {
+        const std::int64_t most =
+            std::max(std::abs(std::int64_t{op.x}), std::abs(std::int64_t{op.y}));
+        if (op.kind == PenOp::Kind::place) placed = std::max(placed, most);
+        if (op.kind == PenOp::Kind::step) stepped += most;
+    }
+    // Placed pens start the steps afresh, so they count only if they could go too far as well.
+    if (placed + stepped > limit) return penLimit + 1;
+    return static_cast<std::int32_t>(stepped);
+}
+
+}  // namespace
+
+DrawStringReader::DrawStringReader(std::string_view text, int angle)
+    : text_(text), angle_(angle), cos_(turnOf(angle).cos), sin_(turnOf(angle).sin) {}
+
+std::size_t DrawStringReader::read(std::span<PenOp> out) {
+    Reader in(text_, pos_);
+    std::size_t count = 0;
+    while (count < out.size() && !in.done()) {
+        const char command = upper(in.take());
+        if (command == 'B') {
+            blank_ = true;
+        } else if (const auto step = directionOf(command)) {
+            const auto n = in.number();
+            if (!n) continue;
+            const double length = static_cast<double>(n->value);
+            const double dx = step->dx * cos_ + step->dy * sin_;
+            const double dy = -step->dx * sin_ + step->dy * cos_;
+            out[count++] = moveOp(PenOp::Kind::step, roundHalfAway(dx * length),
+                                  roundHalfAway(dy * length), !blank_);
+            blank_ = false;
+        } else if (command == 'M') {
+            const auto first = in.number();
+            if (!first || !in.takeIf(',')) continue;
+            const auto second = in.number();
+            if (!second) continue;
+            // A sign on x makes the move relative, and relative moves are never turned.
+            const auto kind = first->signedForm ? PenOp::Kind::step : PenOp::Kind::place;
+            out[count++] = moveOp(kind, first->value, second->value, !blank_);
+            blank_ = false;
+        } else if (command == 'C') {
+            if (const auto n = in.number(); n && n->value >= 0 && n->value <= 15) {
+                out[count++] = {PenOp::Kind::colour, false, static_cast<std::int32_t>(n->value), 0};
+            }
+        } else if (command == 'T') {
+            if (!in.takeIf('A')) continue;
+            if (const auto n = in.number()) {
+                // A whole turn changes nothing, so the angle is kept within one turn either way.
+                angle_ = static_cast<int>(n->value % 360);
+                cos_ = turnOf(angle_).cos;
+                sin_ = turnOf(angle_).sin;
+            }
+        }
+        // Blanks, unknown letters and stray characters are skipped.
+    }
+    pos_ = in.pos();
+    return count;
+}
+
+std::size_t DrawProgramCache::slotOf(std::string_view text, int angle) {
+    // The first and last eight characters, the length and the angle: enough to tell apart the
+    // shapes of a game and their angles, at the cost of two loads rather than a pass over the
+    // text. Whatever collides is still told apart by the full comparison in find.
+    std::uint64_t head = 0, tail = 0;
+    std::memcpy(&head, text.data(), sizeof head);
+    std::memcpy(&tail, text.data() + text.size() - sizeof tail, sizeof tail);
+    const std::uint64_t key = head ^ (tail << 29 | tail >> 35) ^
+                              (std::uint64_t{text.size()} << 48) ^
+                              static_cast<std::uint64_t>(angle + 360);
+    // The top bits of a multiplicative hash depend on every bit of the key.
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 58) % slotCount;
+}
+
+DrawProgramCache::Program DrawProgramCache::find(std::string_view text, int angle) {
+    static_assert(shortest >= 8, "slotOf reads eight characters from either end");
+    assert(holds(text));
+    Slot& slot = slots_[slotOf(text, angle)];
+    const bool hit = slot.length == text.size() && slot.startAngle == angle &&
+                     std::memcmp(slot.text.data(), text.data(), text.size()) == 0;
+    if (!hit) {
+        DrawStringReader reader(text, angle);
+        slot.opCount = static_cast<std::uint8_t>(reader.read(slot.ops));
+        assert(reader.done());
+        std::memcpy(slot.text.data(), text.data(), text.size());
+        slot.length = static_cast<std::uint8_t>(text.size());
+        slot.startAngle = static_cast<std::int16_t>(angle);
+        slot.endAngle = static_cast<std::int16_t>(reader.angle());
+        slot.reach = reachOf({slot.ops.data(), slot.opCount});
+    }
+    return {{slot.ops.data(), slot.opCount}, slot.endAngle, slot.reach};
+}
+
+}  // namespace rymd
