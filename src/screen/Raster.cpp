@@ -60,41 +60,66 @@ void walkLine(Framebuffer& fb, std::int64_t a0, std::int64_t b0, std::int64_t ma
 }
 
 // The walk above for a line whose both ends are on the screen, so that every step is too:
-// no step needs a test, and an index moves through the picture a row or a column at a time.
-// The game draws almost only such lines, dozens a frame.
-void walkInside(Framebuffer& fb, int x0, int y0, int major, int minor, int stepMajor, int stepMinor,
+// no step needs a test, and a pointer moves through the picture a row or a column at a time
+// until it reaches the far end, which is known beforehand. The game draws almost only such
+// lines, dozens a frame.
+void walkInside(std::uint8_t* at, int major, int minor, int stepMajor, int stepMinor,
                 std::uint8_t colour) {
-    std::uint8_t* const pixels = fb.pixels.data();
-    int at = y0 * Framebuffer::width + x0;
+    std::uint8_t* const end = at + major * stepMajor + minor * stepMinor;
+    *at = colour;
+    // Straight and diagonal lines take the same step every time: the error term below would
+    // never carry, or carry at every step. Shapes at the quarter turns are made of these.
+    if (minor == 0 || minor == major) {
+        const int step = minor == 0 ? stepMajor : stepMajor + stepMinor;
+        while (at != end) {
+            at += step;
+            *at = colour;
+        }
+        return;
+    }
     const int twoMajor = 2 * major;
+    const int twoMinor = 2 * minor;
     int error = major - 1;  // the closed form above at step 0
-    for (int i = 0; i <= major; ++i) {
-        pixels[at] = colour;
+    while (at != end) {
         at += stepMajor;
-        error += 2 * minor;
+        error += twoMinor;
         if (error >= twoMajor) {
             error -= twoMajor;
             at += stepMinor;
         }
+        *at = colour;
     }
 }
 
 }  // namespace
 
 void drawLine(Framebuffer& fb, int x0, int y0, int x1, int y1, std::uint8_t colour) {
+    if (Framebuffer::contains(x0, y0) && Framebuffer::contains(x1, y1)) {
+        // On the screen the differences fit an int, and a single pixel is a walk of no steps.
+        int dx = x1 - x0, dy = y1 - y0;
+        int stepX = 1, stepY = Framebuffer::width;
+        if (dx < 0) {
+            dx = -dx;
+            stepX = -1;
+        }
+        if (dy < 0) {
+            dy = -dy;
+            stepY = -Framebuffer::width;
+        }
+        std::uint8_t* const start = fb.pixels.data() + y0 * Framebuffer::width + x0;
+        if (dx >= dy) {
+            walkInside(start, dx, dy, stepX, stepY, colour);
+        } else {
+            walkInside(start, dy, dx, stepY, stepX, colour);
+        }
+        return;
+    }
     const std::int64_t dx = std::llabs(std::int64_t{x1} - x0);
     const std::int64_t dy = std::llabs(std::int64_t{y1} - y0);
     const int sx = x1 >= x0 ? 1 : -1;
     const int sy = y1 >= y0 ? 1 : -1;
     if (dx == 0 && dy == 0) {
         plot(fb, x0, y0, colour);
-    } else if (Framebuffer::contains(x0, y0) && Framebuffer::contains(x1, y1)) {
-        const int rowStep = sy * Framebuffer::width;
-        if (dx >= dy) {
-            walkInside(fb, x0, y0, static_cast<int>(dx), static_cast<int>(dy), sx, rowStep, colour);
-        } else {
-            walkInside(fb, x0, y0, static_cast<int>(dy), static_cast<int>(dx), rowStep, sx, colour);
-        }
     } else if (dx >= dy) {
         walkLine<true>(fb, x0, y0, dx, dy, sx, sy, colour);
     } else {
