@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdlib>
+#include <string_view>
 
-#include "screen/Numbers.h"
 #include "screen/Raster.h"
 
 namespace rymd {
@@ -68,19 +69,33 @@ void DrawPen::carryOut(Framebuffer& fb, std::span<const PenOp> ops) {
 }
 
 std::string placePenText(int x, int y) {
-    // Appended into one string: this is built for every shape of every frame.
-    std::string text = x >= 0 ? "BM" : "BM 0,";
+    // Written in place and made a string once: this is built for every shape of every frame.
+    // The numbers are written as numberText writes them, a blank before one without a sign.
+    constexpr std::size_t room = 48;  // the longest: 8 characters and two of 11 at most
+    char text[room];
+    std::size_t length = 0;
+    const auto put = [&](std::string_view part) {
+        part.copy(text + length, part.size());
+        length += part.size();
+    };
+    const auto number = [&](int value) {
+        if (value >= 0) put(" ");
+        length =
+            static_cast<std::size_t>(std::to_chars(text + length, text + room, value).ptr - text);
+    };
     if (x >= 0) {
-        text += numberText(x);
-        text += ',';
-        text += numberText(y);
+        put("BM");
+        number(x);
+        put(",");
+        number(y);
     } else {
-        text += numberText(y);
-        text += " BM";
-        text += numberText(x);
-        text += ",+0";
+        put("BM 0,");
+        number(y);
+        put(" BM");
+        number(x);
+        put(",+0");
     }
-    return text;
+    return std::string(text, length);
 }
 
 }  // namespace rymd
