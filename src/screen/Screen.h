@@ -10,6 +10,7 @@
 #include "screen/DrawPen.h"
 #include "screen/Framebuffer.h"
 #include "screen/Random.h"
+#include "screen/TextCells.h"
 
 namespace rymd {
 
@@ -25,8 +26,8 @@ class Screen {
   public:
     static constexpr int textRows = 30;
     static constexpr int textColumns = 80;
-    static constexpr int cellWidth = 8;
-    static constexpr int cellHeight = 16;
+    static constexpr int cellWidth = TextRun::cellWidth;
+    static constexpr int cellHeight = TextRun::cellHeight;
 
     Screen(Platform& platform, RandomSource& random);
 
@@ -47,7 +48,17 @@ class Screen {
     }
     // Text from the cursor, then the cursor to column 1 of the next row (row 30 stays row 30:
     // the grid never scrolls).
-    void printLine(std::string_view text);
+    void printLine(std::string_view text) {
+        // One character a line is how the title paints its curtain, cell by cell, and how the
+        // speed bars are drawn: taken here, without the loop.
+        if (text.size() == 1 && column_ <= textColumns) {
+            printCharacter(text[0]);
+        } else {
+            printCharacters(text);
+        }
+        column_ = 1;
+        row_ = std::min(row_ + 1, textRows);
+    }
     // Text from the cursor; the cursor stays after it. Characters past column 80 are dropped.
     void printText(std::string_view text);
     // Circle outline; colour -1 is the current text colour.
@@ -63,11 +74,18 @@ class Screen {
 
     // Pacing, passed on to the front end.
     void beginFrame() { platform_.beginFrame(); }
-    void showFrame() { platform_.showFrame(*fb_); }
-    void waitTick() { platform_.waitTick(*fb_); }
+    void showFrame() { platform_.showFrame(framebuffer()); }
+    void waitTick() { platform_.waitTick(framebuffer()); }
 
-    const Framebuffer& framebuffer() const { return *fb_; }
-    Framebuffer& framebuffer() { return *fb_; }
+    // Every printed cell is in the picture by the time it is handed out.
+    const Framebuffer& framebuffer() const {
+        paintPendingText();
+        return *fb_;
+    }
+    Framebuffer& framebuffer() {
+        paintPendingText();
+        return *fb_;
+    }
     const DrawPen& pen() const { return pen_; }
     int cursorRow() const { return row_; }
     int cursorColumn() const { return column_; }
@@ -75,10 +93,20 @@ class Screen {
 
   private:
     void printCharacters(std::string_view text);
+    void printCharacter(char c) {
+        if (!pendingText_.continuesAt(row_, column_)) pendingText_.restartAt(*fb_, row_, column_);
+        pendingText_.add(column_, c, textColour_);
+        ++column_;
+    }
+    // Before anything else draws on the picture or anyone looks at it, so that it shows the
+    // text in the order it was drawn. Const because looking is.
+    void paintPendingText() const { pendingText_.paint(*fb_); }
 
     Platform& platform_;
     RandomSource& random_;
     std::unique_ptr<Framebuffer> fb_;
+    // Cells printed but not yet painted: printed side by side, they are painted together.
+    mutable TextRun pendingText_;
     DrawPen pen_;
     int row_ = 1;
     int column_ = 1;  // 81 once a row is full: further characters are dropped
