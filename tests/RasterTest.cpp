@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <span>
 
 #include "screen/Raster.h"
 #include "support/Golden.h"
@@ -36,6 +38,9 @@ TEST(DrawLine, ClippedLinesSetExactlyTheVisiblePixelsOfTheWholeLine) {
         {-3, -3, 5, 5},        {639, 479, 700, 600}, {10, 470, 30, 490},
         {-100, 200, -10, 210}, {0, 0, 639, 479},     {600, 10, 660, 11},
         {5, 5, 5, 5},          {100, 100, 97, 90},   {-16777216, 0, 16777216, 479},
+        {639, 479, 0, 0},      {0, 479, 639, 0},     {0, 0, 639, 0},
+        {0, 0, 0, 479},        {639, 0, 160, 479},   {0, 0, 479, 479},
+        {1, 478, 638, 1},
     };
     for (const auto& l : lines) {
         auto expected = std::make_unique<Framebuffer>();
@@ -44,6 +49,36 @@ TEST(DrawLine, ClippedLinesSetExactlyTheVisiblePixelsOfTheWholeLine) {
         drawLine(*actual, l.x0, l.y0, l.x1, l.y1, 9);
         EXPECT_TRUE(expected->pixels == actual->pixels)
             << "line (" << l.x0 << "," << l.y0 << ")-(" << l.x1 << "," << l.y1 << ")";
+    }
+}
+
+// Lines with both ends on the screen take a walk of their own, straight and diagonal ones
+// apart again: every direction and slope from the centre and the corners must match.
+TEST(DrawLineOnScreen, EveryDirectionAndSlopeSetsThePixelsOfThePlainWalk) {
+    const struct { int x, y; } starts[] = {{320, 240}, {0, 0}, {639, 479}, {639, 0}, {0, 479}};
+    constexpr int reach = 16;  // every slope of up to 16 pixels each way
+    auto expected = std::make_unique<Framebuffer>();
+    auto actual = std::make_unique<Framebuffer>();
+    for (const auto& s : starts) {
+        // Only the rows a line can reach are compared and cleared, which keeps this quick.
+        const int top = std::max(0, s.y - reach),
+                  bottom = std::min(Framebuffer::height, s.y + reach + 1);
+        const auto rows = [&](Framebuffer& fb) {
+            return std::span(fb.pixels).subspan(top * Framebuffer::width,
+                                                (bottom - top) * Framebuffer::width);
+        };
+        for (int dx = -reach; dx <= reach; ++dx) {
+            for (int dy = -reach; dy <= reach; ++dy) {
+                const int x1 = s.x + dx, y1 = s.y + dy;
+                if (!Framebuffer::contains(x1, y1)) continue;
+                referenceLine(*expected, s.x, s.y, x1, y1, 3);
+                drawLine(*actual, s.x, s.y, x1, y1, 3);
+                ASSERT_TRUE(std::ranges::equal(rows(*expected), rows(*actual)))
+                    << "line (" << s.x << "," << s.y << ")-(" << x1 << "," << y1 << ")";
+                std::ranges::fill(rows(*expected), 0);
+                std::ranges::fill(rows(*actual), 0);
+            }
+        }
     }
 }
 
