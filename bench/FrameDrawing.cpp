@@ -6,6 +6,7 @@
 #include "screen/DrawPen.h"
 #include "screen/Glyphs.h"
 #include "screen/Numbers.h"
+#include "screen/Raster.h"
 
 namespace rymd::bench {
 namespace {
@@ -68,24 +69,12 @@ std::vector<std::string> strokesOf(const std::string& commands) {
 }
 
 void circlePoints(Points& out, int cx, int cy, int radius) {
-    int x = radius, y = 0, error = 1 - radius;
-    while (x >= y) {
-        const int offsets[8][2] = {{x, y},   {y, x},   {-y, x}, {-x, y},
-                                   {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
-        for (const auto& o : offsets) {
-            if (Framebuffer::contains(cx + o[0], cy + o[1])) {
-                out.xy.push_back(cx + o[0]);
-                out.xy.push_back(cy + o[1]);
-            }
+    forEachCirclePoint(cx, cy, radius, [&](int x, int y) {
+        if (Framebuffer::contains(x, y)) {
+            out.xy.push_back(x);
+            out.xy.push_back(y);
         }
-        ++y;
-        if (error < 0) {
-            error += 2 * y + 1;
-        } else {
-            --x;
-            error += 2 * (y - x) + 1;
-        }
-    }
+    });
 }
 
 // A machine that is never asked for anything: the shapes are found without a game.

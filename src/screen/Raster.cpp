@@ -129,25 +129,7 @@ void drawLine(Framebuffer& fb, int x0, int y0, int x1, int y1, std::uint8_t colo
 
 void drawCircleOutline(Framebuffer& fb, int cx, int cy, int radius, std::uint8_t colour) {
     if (radius < 0) return;
-    // Midpoint circle: one octant computed, eight mirrored.
-    int x = radius, y = 0, error = 1 - radius;
-    while (x >= y) {
-        plot(fb, cx + x, cy + y, colour);
-        plot(fb, cx + y, cy + x, colour);
-        plot(fb, cx - y, cy + x, colour);
-        plot(fb, cx - x, cy + y, colour);
-        plot(fb, cx - x, cy - y, colour);
-        plot(fb, cx - y, cy - x, colour);
-        plot(fb, cx + y, cy - x, colour);
-        plot(fb, cx + x, cy - y, colour);
-        ++y;
-        if (error < 0) {
-            error += 2 * y + 1;
-        } else {
-            --x;
-            error += 2 * (y - x) + 1;
-        }
-    }
+    forEachCirclePoint(cx, cy, radius, [&](int x, int y) { plot(fb, x, y, colour); });
 }
 
 }  // namespace rymd
