@@ -33,19 +33,34 @@ const bool fullBlockIsSolid = [] {
     return std::all_of(full.begin(), full.end(), [](std::uint8_t bits) { return bits == 0xFF; });
 }();
 
+// One cell on its own, as every frame's speed bars print eight of them: sixteen plain stores.
+void paintLoneCell(std::uint8_t* out, std::uint16_t code, std::uint64_t ink) {
+    if (code == static_cast<unsigned char>(fullBlock) && fullBlockIsSolid) {
+        for (int y = 0; y < TextRun::cellHeight; ++y, out += Framebuffer::width) {
+            std::memcpy(out, &ink, sizeof ink);
+        }
+        return;
+    }
+    const Glyph& glyph = glyphFor(static_cast<unsigned char>(code));
+    for (int y = 0; y < TextRun::cellHeight; ++y, out += Framebuffer::width) {
+        const std::uint64_t pixels = rowMasks[glyph[y]] & ink;
+        std::memcpy(out, &pixels, sizeof pixels);
+    }
+}
+
 }  // namespace
 
-void TextRun::paint(Framebuffer& fb) {
-    if (row_ == 0) return;
+void TextRun::paintCells(Framebuffer& fb) {
     const int first = firstColumn_ - 1;
     const int count = endColumn_ - firstColumn_;
     std::uint8_t* out =
         &fb.pixels[(row_ - 1) * cellHeight * Framebuffer::width + first * cellWidth];
-    const std::size_t bytes = static_cast<std::size_t>(count) * cellWidth;
     row_ = 0;
+    if (count == 1) return paintLoneCell(out, codes_[first], inks_[first]);
+    const std::size_t bytes = static_cast<std::size_t>(count) * cellWidth;
 
-    // The title's curtain, the speed bars and the box frames: every pixel row of the run is
-    // its inks. Checked without an early way out, which lets the compiler check many at once.
+    // The title's curtain and the box frames: every pixel row of the run is its inks.
+    // Checked without an early way out, which lets the compiler check many at once.
     unsigned notSolid = !fullBlockIsSolid;
     for (int i = first; i < first + count; ++i) {
         notSolid |= codes_[i] ^ static_cast<unsigned char>(fullBlock);

@@ -35,12 +35,18 @@ class TextRun {
         inks_[column - 1] = colour * 0x0101010101010101ULL;
         endColumn_ = column + 1;
     }
-    // Paints the run's cells into the picture and empties the run.
-    void paint(Framebuffer& fb);
+    // Paints the run's cells into the picture and empties the run. Asked before every draw
+    // string and every look at the picture, mostly with nothing to paint: that answer stays
+    // here, without a call.
+    void paint(Framebuffer& fb) {
+        if (row_ != 0) paintCells(fb);
+    }
     // Empties the run without painting it, for a picture about to be cleared anyway.
     void drop() { row_ = 0; }
 
   private:
+    void paintCells(Framebuffer& fb);
+
     int row_ = 0;  // 0 while the run is empty
     int firstColumn_ = 1;
     int endColumn_ = 1;  // the column after the last cell
