@@ -6,8 +6,8 @@
 #include "screen/DrawPen.h"
 #include "screen/Numbers.h"
 
-// placePenText writes its numbers itself rather than through numberText, for speed; the
-// texts must still be the game's number texts to the character, or placements would read
+// placePenText and turnPenText write their numbers themselves rather than through numberText, for
+// speed; the texts must still be the game's number texts to the character, or placements would read
 // differently from the strings the game once built.
 namespace rymd {
 namespace {
@@ -24,6 +24,13 @@ TEST(PlacePenText, WritesTheGamesNumberTexts) {
         for (const int y : values) {
             EXPECT_EQ(placePenText(x, y), builtFromNumberTexts(x, y)) << x << ", " << y;
         }
+    }
+}
+
+TEST(PlacePenText, TurnTextsAreTaAndTheNumberText) {
+    for (const int degrees :
+         {0, 2, 9, 10, 90, 180, 358, 360, 361, -1, -90, -360, INT_MAX, INT_MIN}) {
+        EXPECT_EQ(turnPenText(degrees), "Ta" + numberText(degrees)) << degrees;
     }
 }
 

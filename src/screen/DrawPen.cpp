@@ -17,6 +17,28 @@ int saturate(std::int64_t v) {
     return static_cast<int>(std::clamp(v, -limit, limit));
 }
 
+// The renderer's texts, written in place and made a string once, as they are built for every
+// shape of every frame. The numbers are written as numberText writes them, a blank before one
+// without a sign.
+class PenText {
+  public:
+    void put(std::string_view part) {
+        part.copy(text_ + length_, part.size());
+        length_ += part.size();
+    }
+    void number(int value) {
+        if (value >= 0) put(" ");
+        const char* const end = std::to_chars(text_ + length_, text_ + room, value).ptr;
+        length_ = static_cast<std::size_t>(end - text_);
+    }
+    std::string str() const { return std::string(text_, length_); }
+
+  private:
+    static constexpr std::size_t room = 48;  // the longest: 8 characters and two of 11 at most
+    char text_[room];
+    std::size_t length_ = 0;
+};
+
 }  // namespace
 
 void DrawPen::run(Framebuffer& fb, std::string_view commands) {
@@ -30,6 +52,22 @@ void DrawPen::run(Framebuffer& fb, std::string_view commands) {
             carryOut<true>(fb, program.ops);
         }
         angle_ = program.endAngle;
+        return;
+    }
+    // Shorter than any shape, so the shapes are not looked at twice.
+    if (const auto lone = readLoneCommand(commands)) {
+        switch (lone->kind) {
+            case LoneCommand::Kind::colour:
+                colour_ = static_cast<std::uint8_t>(lone->x);
+                break;
+            case LoneCommand::Kind::turn:
+                angle_ = lone->x;
+                break;
+            case LoneCommand::Kind::place:
+                x_ = lone->x;
+                y_ = lone->y;
+                break;
+        }
         return;
     }
     // Everything else is read a piece at a time: the ops are the same either way, and so is
@@ -69,33 +107,27 @@ void DrawPen::carryOut(Framebuffer& fb, std::span<const PenOp> ops) {
 }
 
 std::string placePenText(int x, int y) {
-    // Written in place and made a string once: this is built for every shape of every frame.
-    // The numbers are written as numberText writes them, a blank before one without a sign.
-    constexpr std::size_t room = 48;  // the longest: 8 characters and two of 11 at most
-    char text[room];
-    std::size_t length = 0;
-    const auto put = [&](std::string_view part) {
-        part.copy(text + length, part.size());
-        length += part.size();
-    };
-    const auto number = [&](int value) {
-        if (value >= 0) put(" ");
-        length =
-            static_cast<std::size_t>(std::to_chars(text + length, text + room, value).ptr - text);
-    };
+    PenText text;
     if (x >= 0) {
-        put("BM");
-        number(x);
-        put(",");
-        number(y);
+        text.put("BM");
+        text.number(x);
+        text.put(",");
+        text.number(y);
     } else {
-        put("BM 0,");
-        number(y);
-        put(" BM");
-        number(x);
-        put(",+0");
+        text.put("BM 0,");
+        text.number(y);
+        text.put(" BM");
+        text.number(x);
+        text.put(",+0");
     }
-    return std::string(text, length);
+    return text.str();
+}
+
+std::string turnPenText(int degrees) {
+    PenText text;
+    text.put("Ta");
+    text.number(degrees);
+    return text.str();
 }
 
 }  // namespace rymd

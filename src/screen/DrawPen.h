@@ -26,8 +26,9 @@ namespace rymd {
 // nothing, so no string can stall the pen or draw outside the framebuffer.
 //
 // The shapes the game sends every frame are kept read, for the angle they start at, in a cache
-// of the pen's own (DrawProgramCache): a string sets the same pixels and leaves the same pen
-// whether it was read just now or found there.
+// of the pen's own (DrawProgramCache), and the colours, turns and placements sent between them
+// are spotted without reading (readLoneCommand): a string sets the same pixels and leaves the
+// same pen whichever way it went.
 class DrawPen {
   public:
     void run(Framebuffer& fb, std::string_view commands);
@@ -56,5 +57,8 @@ class DrawPen {
 // negative x the pen goes to (0, y) first and then steps left by -x, which is still an
 // absolute placement because relative moves are never turned.
 std::string placePenText(int x, int y);
+
+// The draw string that sets the turn angle: "Ta" + the game's number text of `degrees`.
+std::string turnPenText(int degrees);
 
 }  // namespace rymd

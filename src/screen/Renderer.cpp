@@ -4,7 +4,6 @@
 
 #include "screen/DrawPen.h"
 #include "screen/Glyphs.h"
-#include "screen/Numbers.h"
 
 namespace rymd {
 namespace {
@@ -12,7 +11,7 @@ namespace {
 const std::string blockCell(1, fullBlock);
 
 void placePen(Screen& screen, int heading, int x, int y) {
-    screen.runDraw("Ta" + numberText(heading));
+    screen.runDraw(turnPenText(heading));
     screen.runDraw(placePenText(x, y));
 }
 
