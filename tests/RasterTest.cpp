@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <span>
@@ -120,6 +121,35 @@ TEST(DrawCircle, RadiusZeroIsTheCentreAndCirclesOffTheEdgeAreClipped) {
     for (int r = 1; r <= 50; ++r) drawCircleOutline(*fb, -20, -20, r, 4);
     EXPECT_GT(test::litPixels(*fb), 0);
     drawCircleOutline(*fb, 300, 300, -1, 4);  // nothing, and no fault
+}
+
+TEST(DrawCircle, CirclesAtTheEdgesSetTheirPointsThatLieOnTheScreen) {
+    // Circles whose outline just reaches each edge, or stops a pixel short of it, or crosses
+    // it by one: wholly on the screen they are drawn without a test a point, and the last
+    // pixel row and column must be where the clipped ones put them.
+    for (const int r : {0, 1, 3, 17, 50, 239, 240, 479}) {
+        for (const int slack : {-1, 0, 1}) {
+            const int near = r + slack, farX = 639 - r - slack, farY = 479 - r - slack;
+            for (const auto& [cx, cy] : {std::pair{near, near},
+                                         {farX, near},
+                                         {near, farY},
+                                         {farX, farY},
+                                         {320, near},
+                                         {320, farY}}) {
+                auto fb = std::make_unique<Framebuffer>();
+                drawCircleOutline(*fb, cx, cy, r, 9);
+                auto expected = std::make_unique<Framebuffer>();
+                forEachCirclePoint(cx, cy, r, [&](int x, int y) {
+                    if (Framebuffer::contains(x, y)) expected->pixels[y * 640 + x] = 9;
+                });
+                ASSERT_TRUE(fb->pixels == expected->pixels)
+                    << "radius " << r << " at " << cx << ", " << cy;
+            }
+        }
+    }
+    auto fb = std::make_unique<Framebuffer>();
+    // As far off as the game's 16-bit positions go, with a radius to match: nothing, no fault.
+    for (const int far : {-32768, 32767}) drawCircleOutline(*fb, far, far, 30000, 9);
 }
 
 }  // namespace

@@ -129,6 +129,15 @@ void drawLine(Framebuffer& fb, int x0, int y0, int x1, int y1, std::uint8_t colo
 
 void drawCircleOutline(Framebuffer& fb, int cx, int cy, int radius, std::uint8_t colour) {
     if (radius < 0) return;
+    constexpr int width = Framebuffer::width, height = Framebuffer::height;
+    // Wholly on the screen, as the homing indicators always are and the explosions mostly:
+    // no point needs a test. Written so that no sum can overflow.
+    if (radius < height && cx >= radius && cx < width - radius && cy >= radius &&
+        cy < height - radius) {
+        std::uint8_t* const centre = fb.pixels.data() + cy * width + cx;
+        forEachCirclePoint(0, 0, radius, [&](int x, int y) { centre[y * width + x] = colour; });
+        return;
+    }
     forEachCirclePoint(cx, cy, radius, [&](int x, int y) { plot(fb, x, y, colour); });
 }
 
