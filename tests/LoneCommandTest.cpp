@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "screen/DrawPen.h"
-#include "screen/DrawProgram.h"
+#include "screen/LoneCommand.h"
 
 // The pen spots the renderer's one-command texts (a colour, a turn, a placement) without
 // reading them. Whatever it spots must leave the pen as reading the text does. A blank in

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "screen/LoneCommand.h"
 #include "screen/Raster.h"
 
 namespace rymd {
