@@ -16,12 +16,29 @@ TEST(NumberText, BlankBeforeNonNegativeMinusBeforeNegative) {
     for (const auto& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
 }
 
-TEST(NumberText, WholeSinglesCarryNoPoint) {
-    EXPECT_EQ(numberText(3.0f), " 3");
-    EXPECT_EQ(numberText(0.0f), " 0");
-    EXPECT_EQ(numberText(-2.0f), "-2");
-    EXPECT_EQ(numberText(2.5f), " 2.5");
-    EXPECT_EQ(numberText(-0.25f), "-0.25");
+TEST(NumberText, SinglesAreDecimalDigitsWholeOnesWithoutAPoint) {
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {
+        {3.0f, " 3"},
+        {0.0f, " 0"},
+        {-0.0f, " 0"},
+        {-2.0f, "-2"},
+        {5.0f, " 5"},
+        {2.5f, " 2.5"},
+        {-0.25f, "-0.25"},
+        {0.1f, " 0.1"},
+        {1.0f / 3.0f, " 0.3333333"},
+        {123456.7f, " 123456.7"},
+        // Beyond what an int holds, and far below one: digits still, never an exponent.
+        {1e9f, " 1000000000"},
+        {-3e9f, "-3000000000"},
+        {3.4028235e38f, " 340282346638528859811704183484516925440"},
+        {1e-5f, " 0.00001"},
+        {-1.5e-7f, "-0.00000015"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
 }
 
 TEST(RoundToInt, HalvesGoToTheEvenNeighbour) {

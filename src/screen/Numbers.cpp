@@ -1,8 +1,10 @@
 #include "screen/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace rymd {
@@ -20,13 +22,23 @@ std::string numberText(int value) {
 std::string numberText(float value) {
     if (std::isnan(value)) return " NaN";
     if (std::isinf(value)) return value < 0 ? "-Inf" : " Inf";
-    if (value == std::floor(value) && std::fabs(value) < 1e9f) {
-        return numberText(static_cast<int>(value));
+    // Decimal digits whatever the size, never an exponent: room for the 39 digits of the
+    // largest single and the 45 places of the smallest.
+    char buffer[96];
+    if (value == std::floor(value)) {
+        if (std::fabs(value) < 1e9f) return numberText(static_cast<int>(value));
+        std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(value));
+    } else {
+        // Seven significant digits, what a single holds, trailing zeros dropped.
+        const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+        const int places = std::max(0, 6 - magnitude);
+        std::snprintf(buffer, sizeof buffer, "%.*f", places, static_cast<double>(value));
+        char* end = buffer + std::strlen(buffer);
+        while (end[-1] == '0') --end;
+        if (end[-1] == '.') --end;
+        *end = '\0';
     }
-    // Not a whole number: the shortest text up to single precision, trailing zeros dropped.
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
-    std::string text = buffer;
+    const std::string text = buffer;
     return value < 0 ? text : " " + text;
 }
 
