@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace rymd {
@@ -11,7 +12,7 @@ struct Framebuffer {
     static constexpr int width = 640;
     static constexpr int height = 480;
 
-    std::array<std::uint8_t, width * height> pixels{};
+    std::array<std::uint8_t, std::size_t{width} * height> pixels{};
 
     std::uint8_t at(int x, int y) const { return pixels[y * width + x]; }
     static bool contains(int x, int y) { return x >= 0 && x < width && y >= 0 && y < height; }

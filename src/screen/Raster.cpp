@@ -1,6 +1,7 @@
 #include "screen/Raster.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
@@ -65,7 +66,9 @@ void walkLine(Framebuffer& fb, std::int64_t a0, std::int64_t b0, std::int64_t ma
 // lines, dozens a frame.
 void walkInside(std::uint8_t* at, int major, int minor, int stepMajor, int stepMinor,
                 std::uint8_t colour) {
-    std::uint8_t* const end = at + major * stepMajor + minor * stepMinor;
+    // Within the picture, so the offset fits an int.
+    std::uint8_t* const end =
+        at + static_cast<std::ptrdiff_t>(major * stepMajor + minor * stepMinor);
     *at = colour;
     // Straight and diagonal lines take the same step every time: the error term below would
     // never carry, or carry at every step. Shapes at the quarter turns are made of these.
@@ -106,7 +109,7 @@ void drawLine(Framebuffer& fb, int x0, int y0, int x1, int y1, std::uint8_t colo
             dy = -dy;
             stepY = -Framebuffer::width;
         }
-        std::uint8_t* const start = fb.pixels.data() + y0 * Framebuffer::width + x0;
+        std::uint8_t* const start = fb.pixels.data() + std::ptrdiff_t{y0} * Framebuffer::width + x0;
         if (dx >= dy) {
             walkInside(start, dx, dy, stepX, stepY, colour);
         } else {
@@ -134,7 +137,7 @@ void drawCircleOutline(Framebuffer& fb, int cx, int cy, int radius, std::uint8_t
     // no point needs a test. Written so that no sum can overflow.
     if (radius < height && cx >= radius && cx < width - radius && cy >= radius &&
         cy < height - radius) {
-        std::uint8_t* const centre = fb.pixels.data() + cy * width + cx;
+        std::uint8_t* const centre = fb.pixels.data() + std::ptrdiff_t{cy} * width + cx;
         forEachCirclePoint(0, 0, radius, [&](int x, int y) { centre[y * width + x] = colour; });
         return;
     }
