@@ -55,7 +55,8 @@ void DrawPen::run(Framebuffer& fb, std::string_view commands) {
         angle_ = program.endAngle;
         return;
     }
-    // Shorter than any shape, so the shapes are not looked at twice.
+    // The renderer's one-command texts are all shorter than the texts the cache holds, so a
+    // shape is not looked at twice; a longer one-command text is found in the cache just as well.
     if (const auto lone = readLoneCommand(commands)) {
         switch (lone->kind) {
             case LoneCommand::Kind::colour:
