@@ -6,7 +6,9 @@ namespace rymd {
 namespace {
 
 // Reads the one-command texts of readLoneCommand, and nothing looser: whatever it refuses is
-// read by DrawStringReader, so it need not know every way of writing a command.
+// read by DrawStringReader, so it need not know every way of writing a command. It is not the
+// reader's own number reading, which holds every digit to the pen's limit and keeps note of
+// the sign's form: work these short numbers never need, done two dozen times a frame.
 class LoneCommandScanner {
   public:
     explicit LoneCommandScanner(std::string_view text)
