@@ -9,6 +9,7 @@
 #include "platform/sdl/KeyMap.h"
 #include "platform/sdl/KeyQueue.h"
 #include "platform/sdl/SdlRun.h"
+#include "platform/sdl/SdlVideo.h"
 #include "platform/sdl/SdlWindow.h"
 
 union SDL_Event;
@@ -19,15 +20,6 @@ namespace rymd {
 // The player closed the window or the program was asked to stop (SIGINT, SIGTERM). Thrown
 // from the next tick or poll, so the game unwinds the way it does on "q".
 struct WindowClosed {};
-
-// Brings SDL's video up for as long as it lives.
-class SdlVideo {
-  public:
-    SdlVideo();  // throws WindowUnavailable
-    ~SdlVideo();
-    SdlVideo(const SdlVideo&) = delete;
-    SdlVideo& operator=(const SdlVideo&) = delete;
-};
 
 // The game on a desktop: a window, the keyboard and the wall clock. Each tick is held to an
 // absolute deadline on the performance counter, so the pace neither drifts nor follows the
