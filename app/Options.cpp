@@ -4,6 +4,8 @@
 #include <cmath>
 #include <set>
 
+#include "platform/common/QuotedInput.h"
+
 namespace rymd {
 
 const char* const usageText =
@@ -101,30 +103,33 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
         }
 
         const bool known = headlessOnly.count(name) || windowOnly.count(name) || name == "--fps";
-        if (!known) return "unknown option '" + args[i] + "'";
+        if (!known) return "unknown option " + quotedInput(args[i]);
         const auto text = takeValue();
         if (!text) return name + " needs a value";
         seen.push_back(name);
 
         if (name == "--fps") {
             const auto fps = wholeNumber<int>(*text, 10, 240);
-            if (!fps) return "--fps must be a whole number from 10 to 240, not '" + *text + "'";
+            if (!fps)
+                return "--fps must be a whole number from 10 to 240, not " + quotedInput(*text);
             options.window.fps = *fps;
             options.headless.limits.fps = *fps;
         } else if (name == "--scale") {
             const auto scale = wholeNumber<int>(*text, 1, 16);
-            if (!scale) return "--scale must be a whole number from 1 to 16, not '" + *text + "'";
+            if (!scale)
+                return "--scale must be a whole number from 1 to 16, not " + quotedInput(*text);
             options.window.scale = scale;
         } else if (name == "--frames" || name == "--ticks") {
             const auto n = wholeNumber<std::int64_t>(*text, 0, INT64_MAX / 2);
-            if (!n) return name + " must be a whole number of at least 0, not '" + *text + "'";
+            if (!n)
+                return name + " must be a whole number of at least 0, not " + quotedInput(*text);
             if (name == "--frames") options.headless.limits.frames = *n;
             if (name == "--ticks") options.headless.limits.ticks = *n;
         } else if (name == "--clock") {
             const auto clock = seconds(*text);
             if (!clock)
-                return "--clock must be seconds since midnight, 0 to below 86400, not '" + *text +
-                       "'";
+                return "--clock must be seconds since midnight, 0 to below 86400, not " +
+                       quotedInput(*text);
             options.headless.limits.clock = *clock;
         } else if (text->empty()) {
             return name + " needs a file name";

@@ -8,7 +8,7 @@
 #include "game/GameState.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/KeyScript.h"
-#include "platform/headless/Outputs.h"
+#include "platform/headless/StateJson.h"
 #include "screen/Framebuffer.h"
 
 namespace rymd {

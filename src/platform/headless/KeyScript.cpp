@@ -1,11 +1,12 @@
 #include "platform/headless/KeyScript.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
+
+#include "platform/common/QuotedInput.h"
 
 namespace rymd {
 namespace {
@@ -21,23 +22,6 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
     return s;
-}
-
-// Shows a token as it stood, with anything unprintable escaped, so the message itself is safe
-// to print on a terminal.
-std::string shown(std::string_view token) {
-    std::string out = "'";
-    for (const char c : token) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u < 0x7F) {
-            out += c;
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", u);
-            out += hex;
-        }
-    }
-    return out + "'";
 }
 
 }  // namespace
@@ -61,11 +45,12 @@ std::variant<KeyScript, ScriptError> parseKeyScript(std::istream& in) {
         for (const char c : tickText) {
             if (c < '0' || c > '9') {
                 return ScriptError{lineNumber,
-                                   "the tick " + shown(tickText) + " is not a whole number"};
+                                   "the tick " + quotedInput(tickText) + " is not a whole number"};
             }
             tick = tick * 10 + (c - '0');
             if (tick > largestTick) {
-                return ScriptError{lineNumber, "the tick " + shown(tickText) + " is too large"};
+                return ScriptError{lineNumber,
+                                   "the tick " + quotedInput(tickText) + " is too large"};
             }
         }
         if (tick < lastTick) {
@@ -82,7 +67,7 @@ std::variant<KeyScript, ScriptError> parseKeyScript(std::istream& in) {
         } else if (keyText.size() == 1 && keyText[0] > ' ' && keyText[0] < 0x7F) {
             key = keyText[0];
         } else {
-            return ScriptError{lineNumber, "the key " + shown(keyText) +
+            return ScriptError{lineNumber, "the key " + quotedInput(keyText) +
                                                " is neither one printable character nor "
                                                "the word space"};
         }

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <iostream>
 #include <string>
 
-#include "platform/headless/Outputs.h"
+#include "platform/common/FileOutput.h"
+#include "platform/common/PngImage.h"
 
 namespace rymd {
 
@@ -42,17 +42,12 @@ double secondsSinceMidnightNow() {
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::max(fraction, 0.0);
 }
 
-// rymdduell-YYYYMMDD-HHMMSS.png; a second shot within the same second gets -2, -3 ...
-std::string screenshotName() {
+// rymdduell-YYYYMMDD-HHMMSS; a second shot within the same second gets -2, -3 ...
+std::string screenshotStem() {
     char stamp[32];
     const std::tm local = localTime(std::time(nullptr));
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string name = std::string("rymdduell-") + stamp + ".png";
-    std::error_code ignored;
-    for (int n = 2; std::filesystem::exists(name, ignored) && n < 100; ++n) {
-        name = std::string("rymdduell-") + stamp + "-" + std::to_string(n) + ".png";
-    }
-    return name;
+    return std::string("rymdduell-") + stamp;
 }
 
 }  // namespace
@@ -60,12 +55,10 @@ std::string screenshotName() {
 SdlPlatform::SdlPlatform(const WindowSettings& settings)
     : window_(settings.scale, settings.fullscreen),
       shown_(std::make_unique<Framebuffer>()),
+      frequency_(SDL_GetPerformanceFrequency()),
+      pacer_(frequency_, settings.fps, SDL_GetPerformanceCounter()),
       fps_(settings.fps),
-      startClock_(secondsSinceMidnightNow()) {
-    frequency_ = SDL_GetPerformanceFrequency();
-    period_ = frequency_ / static_cast<std::uint64_t>(fps_);
-    deadline_ = SDL_GetPerformanceCounter() + period_;
-}
+      startClock_(secondsSinceMidnightNow()) {}
 
 std::optional<char> SdlPlatform::pollKey() {
     if (closed_) throw WindowClosed{};
@@ -112,26 +105,23 @@ void SdlPlatform::waitTick(const Framebuffer& picture) {
 void SdlPlatform::holdUntilDeadline(bool wakeOnKey) {
     std::uint64_t now = SDL_GetPerformanceCounter();
     SDL_Event event;
-    if (now > deadline_) {
-        // Behind: no waiting. A whole tick behind, the lost time is gone for good; rushing
-        // through frames to make it up would only show the players a fast-forward.
-        const bool restart = now - deadline_ >= period_;
-        stats_.recordLate(restart);
-        if (restart) deadline_ = now;
+    if (now > pacer_.deadline()) {
+        // Behind: no waiting, only the events that came meanwhile.
+        stats_.recordLate(now - pacer_.deadline() >= pacer_.period());
         while (SDL_PollEvent(&event)) handleEvent(event);
     } else {
         const std::int64_t keysBefore = keysAdmitted_;
-        while (now < deadline_ && !closed_) {
-            const double ms = static_cast<double>(deadline_ - now) * 1000.0 / frequency_;
+        while (now < pacer_.deadline() && !closed_) {
+            const double ms = static_cast<double>(pacer_.deadline() - now) * 1000.0 / frequency_;
             if (SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(ms)))) {
                 handleEvent(event);
                 while (SDL_PollEvent(&event)) handleEvent(event);
             }
-            if (wakeOnKey && keysAdmitted_ != keysBefore) break;
             now = SDL_GetPerformanceCounter();
+            if (wakeOnKey && keysAdmitted_ != keysBefore) break;
         }
     }
-    deadline_ += period_;
+    pacer_.endTick(now);
     ++tick_;
 
     if (titleBackAt_ != 0 && now >= titleBackAt_) {
@@ -184,13 +174,15 @@ void SdlPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
 
 void SdlPlatform::saveScreenshot() {
     if (!shownValid_) return;
-    const std::string name = screenshotName();
+    const std::optional<std::string> png = pngOf(*shown_);
+    const NewFile saved = png ? writeNewNumberedFile(screenshotStem(), ".png", *png)
+                              : NewFile{screenshotStem() + ".png", "out of memory"};
     std::string title;
-    if (auto error = writeScreenshotPng(name, *shown_)) {
-        std::cerr << "rymdduell: cannot write " << name << ": " << *error << "\n";
+    if (saved.error) {
+        std::cerr << "rymdduell: cannot write " << saved.name << ": " << *saved.error << "\n";
         title = "Rymdduell — cannot save a screenshot here";
     } else {
-        title = "Rymdduell — saved " + name;
+        title = "Rymdduell — saved " + saved.name;
     }
     window_.setTitle(title.c_str());
     titleBackAt_ = SDL_GetPerformanceCounter() +

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/Platform.h"
+#include "platform/common/TickPacer.h"
 #include "platform/sdl/FrameStats.h"
 #include "platform/sdl/KeyMap.h"
 #include "platform/sdl/KeyQueue.h"
@@ -57,9 +58,8 @@ class SdlPlatform final : public Platform {
     std::unique_ptr<Framebuffer> shown_;  // what the window shows, to tell a changed picture
     bool shownValid_ = false;
 
-    std::uint64_t period_ = 0;  // performance-counter counts a tick
-    std::uint64_t deadline_ = 0;
-    std::uint64_t frequency_ = 0;
+    std::uint64_t frequency_ = 0;  // performance-counter counts a second
+    TickPacer pacer_;              // after the window: its clock starts once the window is up
     std::int64_t tick_ = 0;
     int fps_ = 60;
     double startClock_ = 0;  // seconds since midnight when the window opened

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rymd {
+
+// What every front end writes goes through here, so a symlink, a device or a FIFO named as an
+// output is treated the same way whichever option or key named it.
+
+// Writes a file whole or not at all. A regular file, or one not there yet, is written through
+// a temporary file beside the file the path resolves to and renamed into place, so a symlink
+// keeps pointing where it did and its target gets the new bytes, and a replaced file keeps its
+// permissions. Anything else (a device, a FIFO, a terminal) is written in place: it is never
+// unlinked nor renamed over. Returns a message on failure, a failed write to a device
+// included.
+std::optional<std::string> writeFileWhole(const std::string& path, std::string_view bytes);
+
+struct NewFile {
+    std::string name;                  // the name the file got
+    std::optional<std::string> error;  // why it could not be written; no file is left then
+};
+
+// Writes a file that did not exist before under the first free name of stem + extension,
+// stem-2 + extension, stem-3 + extension and so on, created exclusively so that nothing is
+// ever overwritten, however many names are taken already.
+NewFile writeNewNumberedFile(const std::string& stem, const std::string& extension,
+                             std::string_view bytes);
+
+// How two paths relate as files: an existing file reached by both, a file not there yet that
+// both would create, or two different files.
+enum class SameFile { no, yes, bothDevice };
+// bothDevice: the same character device (a terminal, /dev/null), which two outputs can share
+// without either losing anything.
+SameFile sameFile(const std::string& a, const std::string& b);
+
+}  // namespace rymd
