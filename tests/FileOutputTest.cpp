@@ -212,6 +212,13 @@ TEST_F(FileOutputTest, SameFileSeesThroughLinksAndNamesNotYetWritten) {
     for (const auto& c : cases) {
         EXPECT_EQ(sameFile(c.a, c.b), c.same) << c.a << " and " << c.b;
     }
+    // Relative names as a command line gives them.
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    EXPECT_EQ(sameFile("new.png", "./new.png"), SameFile::yes);
+    EXPECT_EQ(sameFile("new.png", path("new.png")), SameFile::yes);
+    EXPECT_EQ(sameFile("keys-link.txt", "./sub/../keys.txt"), SameFile::yes);
+    fs::current_path(before);
     if (const auto null = deviceNode("null", 3)) {
         fs::create_symlink("null", path("null-link"));
         EXPECT_EQ(sameFile(*null, path("null-link")), SameFile::bothDevice);

@@ -64,5 +64,53 @@ grep -q '"end": "terminated"' s.json || { echo "FAIL: q did not terminate"; fail
 head -c 8 p.png | od -An -c | grep -q 'P   N   G' || { echo "FAIL: screenshot is no PNG"; failures=$((failures + 1)); }
 ls ./*.tmp-* >/dev/null 2>&1 && { echo "FAIL: temporary files left behind"; failures=$((failures + 1)); }
 
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+check "nothing to keep" 0 "$bin" --headless
+[ "$(wc -l <err.txt)" -eq 1 ] && grep -q '"waiting"' err.txt && grep -q -- '--screenshot' err.txt &&
+    grep -q -- '--state' err.txt && grep -q 'tick 22' err.txt ||
+    fail "a run with no outputs does not say in one line how it ended: $(cat err.txt)"
+
+# Outputs land where the path leads and never replace what is not a regular file.
+mkdir real
+printf 'old' >real/state.json
+ln -s real/state.json link.json
+check "state through a symlink" 0 "$bin" --headless --script quit.txt --state link.json
+[ -L link.json ] && grep -q '"end": "terminated"' real/state.json ||
+    fail "writing through a symlink replaced the link or missed its target"
+mkdir shots
+check "a directory as the screenshot" 1 "$bin" --headless --script quit.txt --screenshot shots
+expect_err "a directory as the screenshot" "is a directory"
+mkfifo pipe
+timeout 10 cat pipe >from-pipe.json &  # bounded: a fault that never opens the FIFO must not hang us
+check "state into a FIFO" 0 "$bin" --headless --script quit.txt --state pipe
+wait
+[ -p pipe ] && grep -q '"end": "terminated"' from-pipe.json || fail "the FIFO was replaced or got nothing"
+# Device nodes of our own in this folder, never the machine's, where the machine allows them.
+if mknod null c 1 3 2>/dev/null && mknod full c 1 7 2>/dev/null && printf x >null 2>/dev/null; then
+    check "state into a null device" 0 "$bin" --headless --script quit.txt --state null --screenshot null
+    check "screenshot into a full device" 1 "$bin" --headless --script quit.txt --screenshot full
+    expect_err "screenshot into a full device" "No space left on device"
+    [ -c null ] && [ -c full ] || fail "a device node was replaced by a regular file"
+fi
+
+# Outputs that would overwrite the script or each other are refused before the run.
+cp quit.txt keys.txt
+ln -s keys.txt keys-link.txt
+check "screenshot over the script" 2 "$bin" --headless --script keys.txt --screenshot keys-link.txt
+expect_err "screenshot over the script" "--script 'keys.txt' and --screenshot 'keys-link.txt'"
+cmp -s keys.txt quit.txt || fail "the script was overwritten"
+check "state and screenshot in one file" 2 "$bin" --headless --script quit.txt --state o.x --screenshot ./o.x
+expect_err "state and screenshot in one file" "--state 'o.x' and --screenshot './o.x'"
+[ ! -e o.x ] || fail "a refused run still wrote its output"
+
+# Messages quote outside input short, however long it is.
+{ printf '0 '; head -c 10000000 /dev/zero | tr '\0' x; printf '\n'; } >long.txt
+check "a ten-megabyte script line" 2 "$bin" --headless --script long.txt
+[ "$(wc -c <err.txt)" -lt 300 ] || fail "a long script line is echoed whole ($(wc -c <err.txt) bytes)"
+expect_err "a ten-megabyte script line" "cut, 10000000 characters in all"
+check "a long option value" 2 "$bin" --headless --fps "$(head -c 100000 /dev/zero | tr '\0' 9)"
+[ "$(wc -c <err.txt)" -lt 300 ] || fail "a long option value is echoed whole"
+
 echo "$failures failed"
 [ "$failures" -eq 0 ]

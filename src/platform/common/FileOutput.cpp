@@ -97,8 +97,10 @@ std::optional<std::string> replaceWhole(const std::string& path, std::string_vie
 // Where a path would land, as one absolute name: for outputs not created yet.
 std::string landingName(const std::string& path) {
     std::error_code ec;
-    const auto name = std::filesystem::weakly_canonical(followLinks(path), ec);
-    return ec ? std::filesystem::absolute(path, ec).lexically_normal().string() : name.string();
+    const auto absolute = std::filesystem::absolute(followLinks(path), ec);
+    if (ec) return path;
+    const auto name = std::filesystem::weakly_canonical(absolute, ec);
+    return ec ? absolute.lexically_normal().string() : name.string();
 }
 
 }  // namespace
