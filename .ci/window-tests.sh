@@ -2,15 +2,19 @@
 # The window front end as a player meets it, on a virtual X display: the title picture
 # matches the headless one pixel for pixel (1:1 and 2x), F12 saves that same picture, keys
 # reach the game, and every way out (q, closing the window, SIGTERM, SIGINT) ends it with
-# status 0 at once. Also: no display gives one line and status 1. Run by .ci/run; needs Xvfb,
-# xdotool, ImageMagick and libX11.
+# status 0 at once. Also: no display gives one line and status 1. Needs Xvfb, xdotool,
+# ImageMagick and libX11; run by scripts/test.sh, and so by .ci/run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-game=$PWD/build/release/rymdduell
-if [ ! -x "$game" ]; then
+# The program under test: RYMDDUELL when given (scripts/test.sh gives its dev build), else the
+# release build, brought up to date first.
+if [ -n "${RYMDDUELL:-}" ]; then
+    game=$(realpath "$RYMDDUELL")
+else
     cmake --preset release >/dev/null
-    cmake --build --preset release
+    cmake --build --preset release >/dev/null
+    game=$PWD/build/release/rymdduell
 fi
 
 work=$(mktemp -d)

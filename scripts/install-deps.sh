@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what Rymdduell needs to build and test on Debian or Ubuntu. Safe to run again:
-# apt-get only installs what is missing.
+# apt-get only installs what is missing. RYMD_QUIET=1 says nothing when nothing is missing.
 set -euo pipefail
 
 packages=(
@@ -16,7 +16,7 @@ for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
-    echo "all build dependencies are installed"
+    [ -n "${RYMD_QUIET:-}" ] || echo "all build dependencies are installed"
     exit 0
 fi
 
