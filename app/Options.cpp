@@ -1,10 +1,10 @@
 #include "app/Options.h"
 
 #include <charconv>
-#include <cmath>
 #include <set>
 
 #include "platform/common/QuotedInput.h"
+#include "platform/common/TickClock.h"
 
 namespace rymd {
 
@@ -50,19 +50,8 @@ std::optional<T> wholeNumber(const std::string& text, T lowest, T highest) {
     return value;
 }
 
-std::optional<double> seconds(const std::string& text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0 ||
-        value >= 86400) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-const std::set<std::string> headlessOnly = {"--script", "--frames",     "--ticks",
-                                            "--clock",  "--screenshot", "--state"};
+const std::set<std::string> headlessOnly = {"--script",     "--frames", "--ticks", "--clock",
+                                            "--screenshot", "--state",  "--record"};
 const std::set<std::string> windowOnly = {"--scale", "--fullscreen", "--stats"};
 
 }  // namespace
@@ -109,11 +98,11 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
         seen.push_back(name);
 
         if (name == "--fps") {
-            const auto fps = wholeNumber<int>(*text, 10, 240);
+            const auto fps = parseFps(*text);
             if (!fps)
                 return "--fps must be a whole number from 10 to 240, not " + quotedInput(*text);
             options.window.fps = *fps;
-            options.headless.limits.fps = *fps;
+            options.headless.fps = *fps;
         } else if (name == "--scale") {
             const auto scale = wholeNumber<int>(*text, 1, 16);
             if (!scale)
@@ -126,11 +115,11 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
             if (name == "--frames") options.headless.limits.frames = *n;
             if (name == "--ticks") options.headless.limits.ticks = *n;
         } else if (name == "--clock") {
-            const auto clock = seconds(*text);
+            const auto clock = parseClock(*text);
             if (!clock)
                 return "--clock must be seconds since midnight, 0 to below 86400, not " +
                        quotedInput(*text);
-            options.headless.limits.clock = *clock;
+            options.headless.clock = *clock;
         } else if (text->empty()) {
             return name + " needs a file name";
         } else if (name == "--script") {
@@ -139,6 +128,8 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
             options.headless.screenshot = *text;
         } else if (name == "--state") {
             options.headless.state = *text;
+        } else if (name == "--record") {
+            options.headless.record = *text;
         }
     }
     for (const std::string& name : seen) {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <utility>
 
 #include "platform/Platform.h"
-#include "platform/headless/KeyScript.h"
+#include "platform/common/TickClock.h"
+#include "platform/common/Recording.h"
 
 namespace rymd::bench {
 
@@ -28,7 +28,7 @@ class ReplayPlatform final : public Platform {
     }
 
     double secondsSinceMidnight() override {
-        return std::fmod(43200.0 + static_cast<double>(tick_) / 60.0, 86400.0);
+        return clockAt(defaultClock, defaultFps, tick_);
     }
 
     void showFrame(const Framebuffer& /*picture*/) override { endTick(); }

@@ -4,7 +4,6 @@
 // of the way and at the end, which must stay flat however long it runs.
 //   rymd_soak FRAMES [SEED]
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 
 #include "GameInvariants.h"
 #include "game/GameLoop.h"
+#include "platform/common/TickClock.h"
 #include "screen/Random.h"
 #include "screen/Renderer.h"
 #include "screen/Screen.h"
@@ -53,7 +53,7 @@ class RandomKeysPlatform final : public Platform {
         return gameKeys[(roll >> 32) % sizeof gameKeys];
     }
     double secondsSinceMidnight() override {
-        return std::fmod(43200.0 + static_cast<double>(ticks) / 60.0, 86400.0);
+        return rymd::clockAt(rymd::defaultClock, rymd::defaultFps, ticks);
     }
     void showFrame(const Framebuffer&) override { ++ticks; }
     void waitTick(const Framebuffer&) override { ++ticks; }

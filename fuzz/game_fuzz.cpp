@@ -1,7 +1,6 @@
 // The whole game, fed one key from the fuzzer's bytes at every poll, for at most a bounded
 // number of ticks. After every player step the game's invariants must hold; no input may
 // crash it or touch memory it does not own.
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 
 #include "GameInvariants.h"
 #include "game/GameLoop.h"
+#include "platform/common/TickClock.h"
 #include "screen/Random.h"
 #include "screen/Renderer.h"
 #include "screen/Screen.h"
@@ -42,7 +42,7 @@ class FuzzPlatform final : public rymd::Platform {
         return keyFor(data_[next_++]);
     }
     double secondsSinceMidnight() override {
-        return std::fmod(43200.0 + static_cast<double>(tick_) / 60.0, 86400.0);
+        return rymd::clockAt(rymd::defaultClock, rymd::defaultFps, tick_);
     }
     void showFrame(const rymd::Framebuffer&) override { endTick(); }
     void waitTick(const rymd::Framebuffer&) override {

@@ -1,6 +1,6 @@
-// The headless key-script parser on any bytes: either a clear error (a line number and a
-// message) or a script that keeps every promise the headless front end relies on, and that
-// reads back the same when written out again.
+// The key-script and recording parser on any bytes: either a clear error (a line number and
+// a message) or a recording that keeps every promise the front ends rely on, and that reads
+// back the same when written out again.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/headless/KeyScript.h"
+#include "platform/common/Recording.h"
 
 namespace {
 
@@ -18,26 +18,18 @@ void require(bool holds, const char* what) {
     std::abort();
 }
 
-std::string written(const rymd::KeyScript& script) {
-    std::string text;
-    for (const rymd::ScriptKey& k : script) {
-        text += std::to_string(k.tick) + " " +
-                (k.key == ' ' ? std::string("space") : std::string(1, k.key)) + "\n";
-    }
-    return text;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    const auto parsed = rymd::parseKeyScript(in);
+    const auto parsed = rymd::parseRecording(in);
     if (const auto* error = std::get_if<rymd::ScriptError>(&parsed)) {
         require(error->line >= 0, "negative line number");
         require(!error->message.empty(), "error without a message");
         return 0;
     }
-    const auto& script = std::get<rymd::KeyScript>(parsed);
+    const rymd::Recording& recording = std::get<rymd::Recording>(parsed);
+    const rymd::KeyScript& script = recording.keys;
     std::int64_t last = 0;
     for (const rymd::ScriptKey& k : script) {
         require(k.tick >= last, "ticks decrease");
@@ -45,11 +37,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto c = static_cast<unsigned char>(k.key);
         require(c == ' ' || (c >= 33 && c <= 126), "key not printable");
     }
-    std::istringstream again(written(script));
-    const auto reparsed = rymd::parseKeyScript(again);
-    require(std::holds_alternative<rymd::KeyScript>(reparsed),
-            "a written script reads as an error");
-    const auto& copy = std::get<rymd::KeyScript>(reparsed);
+    require(!recording.end || *recording.end >= last, "the end comes before a key");
+    require(!recording.fps || (*recording.fps >= 10 && *recording.fps <= 240), "fps out of range");
+    require(!recording.clock || (*recording.clock >= 0 && *recording.clock < 86400),
+            "clock out of range");
+    std::istringstream again(rymd::recordingText(recording));
+    const auto reparsed = rymd::parseRecording(again);
+    require(std::holds_alternative<rymd::Recording>(reparsed),
+            "a written recording reads as an error");
+    const rymd::Recording& back = std::get<rymd::Recording>(reparsed);
+    require(back.version == recording.version && back.clock == recording.clock &&
+                back.fps == recording.fps && back.end == recording.end,
+            "a written recording reads back with another header or end");
+    const rymd::KeyScript& copy = back.keys;
     require(copy.size() == script.size(), "a written script reads back with other keys");
     for (std::size_t i = 0; i < copy.size(); ++i) {
         require(copy[i].tick == script[i].tick && copy[i].key == script[i].key,

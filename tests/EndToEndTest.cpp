@@ -13,15 +13,15 @@ namespace {
 // and compares the end state with tests/scripts/<name>.json (RYMD_UPDATE_GOLDEN=1 writes it).
 HeadlessOutcome play(const std::string& name) {
     const std::string base = std::string(RYMD_SCRIPTS_DIR) + "/" + name;
-    auto loaded = loadKeyScript(base + ".txt");
-    EXPECT_TRUE(std::holds_alternative<KeyScript>(loaded)) << base;
+    auto loaded = loadRecording(base + ".txt");
+    EXPECT_TRUE(std::holds_alternative<Recording>(loaded)) << base;
     HeadlessLimits limits;
     std::ifstream text(base + ".txt");
     for (std::string line; std::getline(text, line);) {
         if (line.rfind("# frames ", 0) == 0) limits.frames = std::stoll(line.substr(9));
     }
     HeadlessOutcome outcome = playHeadless(
-        std::holds_alternative<KeyScript>(loaded) ? std::get<KeyScript>(loaded) : KeyScript{},
+        std::holds_alternative<Recording>(loaded) ? std::get<Recording>(loaded).keys : KeyScript{},
         limits);
     const std::string state = stateJson(outcome.summary, outcome.game);
     const char* update = std::getenv("RYMD_UPDATE_GOLDEN");

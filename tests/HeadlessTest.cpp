@@ -2,17 +2,18 @@
 
 #include <sstream>
 
+#include "platform/common/Recording.h"
 #include "platform/headless/HeadlessRun.h"
-#include "platform/headless/KeyScript.h"
 
 namespace rymd {
 namespace {
 
 KeyScript script(const std::string& text) {
     std::istringstream in(text);
-    auto parsed = parseKeyScript(in);
-    EXPECT_TRUE(std::holds_alternative<KeyScript>(parsed)) << text;
-    return std::holds_alternative<KeyScript>(parsed) ? std::get<KeyScript>(parsed) : KeyScript{};
+    auto parsed = parseRecording(in);
+    EXPECT_TRUE(std::holds_alternative<Recording>(parsed)) << text;
+    return std::holds_alternative<Recording>(parsed) ? std::get<Recording>(parsed).keys
+                                                     : KeyScript{};
 }
 
 HeadlessLimits limits(std::optional<std::int64_t> frames, std::int64_t ticks = 10'000'000) {
@@ -53,7 +54,7 @@ TEST(KeyScriptParser, NamesTheFirstBadLine) {
     };
     for (const auto& c : cases) {
         std::istringstream in(c.text);
-        const auto parsed = parseKeyScript(in);
+        const auto parsed = parseRecording(in);
         ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed)) << c.text;
         const ScriptError& error = std::get<ScriptError>(parsed);
         EXPECT_EQ(error.line, c.line) << c.text;
@@ -63,7 +64,7 @@ TEST(KeyScriptParser, NamesTheFirstBadLine) {
 
 TEST(KeyScriptParser, AnUnreadableFileIsAnErrorOfLineZero) {
     for (const char* path : {"/no/such/file.txt", "/"}) {
-        const auto loaded = loadKeyScript(path);
+        const auto loaded = loadRecording(path);
         ASSERT_TRUE(std::holds_alternative<ScriptError>(loaded)) << path;
         EXPECT_EQ(std::get<ScriptError>(loaded).line, 0);
     }

@@ -9,6 +9,7 @@
 #include "game/Bout.h"
 #include "game/GameState.h"
 #include "platform/Platform.h"
+#include "platform/common/TickClock.h"
 #include "screen/Random.h"
 #include "screen/Screen.h"
 
@@ -38,7 +39,7 @@ class ScriptedPlatform final : public Platform {
         keys.pop_front();
         return key;
     }
-    double secondsSinceMidnight() override { return clock + ticks / 60.0; }
+    double secondsSinceMidnight() override { return clockAt(clock, defaultFps, ticks); }
     void beginFrame() override { ++framesBegun; }
     void showFrame(const Framebuffer&) override { endTick(); }
     void waitTick(const Framebuffer& picture) override {

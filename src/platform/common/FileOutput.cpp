@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace rymd {
 namespace {
@@ -149,6 +150,71 @@ NewFile writeNewNumberedFile(const std::string& stem, const std::string& extensi
         return {name, std::nullopt};
     }
     return {stem + extension, "every name is taken"};
+}
+
+GrowingFile::GrowingFile(int fd, std::string temp, std::string target)
+    : fd_(fd), temp_(std::move(temp)), target_(std::move(target)) {}
+
+GrowingFile::GrowingFile(GrowingFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      temp_(std::move(other.temp_)),
+      target_(std::move(other.target_)),
+      pending_(std::move(other.pending_)),
+      failed_(std::move(other.failed_)) {}
+
+GrowingFile::~GrowingFile() {
+    if (fd_ >= 0) {
+        flush();
+        ::close(fd_);
+    }
+}
+
+std::variant<GrowingFile, std::string> GrowingFile::open(const std::string& path) {
+    struct stat info {};
+    const bool exists = ::stat(path.c_str(), &info) == 0;
+    if (!exists && errno != ENOENT) return lastError();
+    if (exists && S_ISDIR(info.st_mode)) return std::string("it is a directory");
+    if (exists && !S_ISREG(info.st_mode)) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return lastError();
+        return GrowingFile(fd, "", path);
+    }
+    const std::string target = followLinks(path);
+    std::string temp = target + ".tmp-XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return lastError();
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, exists ? info.st_mode & 07777 : 0666 & ~mask);
+    return GrowingFile(fd, temp, target);
+}
+
+std::optional<std::string> GrowingFile::flush() {
+    if (failed_) return failed_;  // a lost piece cannot be made up by writing what follows
+    if (fd_ < 0) return std::string("the file is closed");
+    if (pending_.empty()) return std::nullopt;
+    if (!writeAll(fd_, pending_)) failed_ = lastError();
+    pending_.clear();
+    return failed_;
+}
+
+std::optional<std::string> GrowingFile::commit() {
+    if (auto error = flush()) {
+        if (!temp_.empty()) *error += "; what was written is in " + temp_;
+        return error;
+    }
+    const bool synced = temp_.empty() || fsync(fd_) == 0;
+    std::string error = synced ? "" : lastError();
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    if (!closed && synced) error = lastError();
+    if (synced && closed && (temp_.empty() || std::rename(temp_.c_str(), target_.c_str()) == 0)) {
+        return std::nullopt;
+    }
+    if (error.empty()) error = lastError();
+    // What was written is worth more than a tidy folder: it stays, and the message says where.
+    if (!temp_.empty()) error += "; what was written is in " + temp_;
+    return error;
 }
 
 SameFile sameFile(const std::string& a, const std::string& b) {

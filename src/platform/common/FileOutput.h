@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace rymd {
 
@@ -27,6 +28,36 @@ struct NewFile {
 // ever overwritten, however many names are taken already.
 NewFile writeNewNumberedFile(const std::string& stem, const std::string& extension,
                              std::string_view bytes);
+
+// A file written bit by bit over a long run, such as a recording: what has been flushed is on
+// the disk, so a crash loses only what came after, and the file takes its name only once it is
+// complete. Where it lands follows writeFileWhole: beside the file the path resolves to,
+// renamed into place by commit(); a device or FIFO is written in place from the start.
+class GrowingFile {
+  public:
+    // The file is opened at once, so an output that cannot be written is known before a run.
+    static std::variant<GrowingFile, std::string> open(const std::string& path);
+
+    GrowingFile(GrowingFile&& other) noexcept;
+    GrowingFile& operator=(GrowingFile&&) = delete;
+    GrowingFile(const GrowingFile&) = delete;
+    ~GrowingFile();  // without commit(), the temporary file stays for what it holds
+
+    // Kept in memory until the next flush.
+    void append(std::string_view bytes) { pending_ += bytes; }
+    std::optional<std::string> flush();
+    // Flushes, syncs and gives the file its name.
+    std::optional<std::string> commit();
+
+  private:
+    GrowingFile(int fd, std::string temp, std::string target);
+
+    int fd_ = -1;
+    std::string temp_;    // empty when written in place
+    std::string target_;  // the name the file gets
+    std::string pending_;
+    std::optional<std::string> failed_;  // the first write that failed
+};
 
 // How two paths relate as files: an existing file reached by both, a file not there yet that
 // both would create, or two different files.

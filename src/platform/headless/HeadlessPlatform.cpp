@@ -1,17 +1,16 @@
 #include "platform/headless/HeadlessPlatform.h"
 
-#include <cmath>
-
 namespace rymd {
 
-HeadlessPlatform::HeadlessPlatform(KeyScript script, HeadlessLimits limits)
-    : script_(std::move(script)), limits_(limits) {
+HeadlessPlatform::HeadlessPlatform(KeyScript script, HeadlessLimits limits, HeadlessHooks hooks)
+    : script_(std::move(script)), limits_(limits), hooks_(std::move(hooks)) {
     admitKeys();  // the keys of tick 0 are waiting when the program starts
 }
 
 void HeadlessPlatform::admitKeys() {
     while (nextKey_ < script_.size() && script_[nextKey_].tick <= tick_) {
         queue_.push_back(script_[nextKey_].key);
+        if (hooks_.keyJoined) hooks_.keyJoined(tick_, script_[nextKey_].key);
         ++nextKey_;
     }
 }
@@ -24,8 +23,7 @@ std::optional<char> HeadlessPlatform::pollKey() {
 }
 
 double HeadlessPlatform::secondsSinceMidnight() {
-    const double seconds = limits_.clock + static_cast<double>(tick_) / limits_.fps;
-    return std::fmod(seconds, 86400.0);
+    return clockAt(limits_.clock, limits_.fps, tick_);
 }
 
 void HeadlessPlatform::beginFrame() {
@@ -33,19 +31,20 @@ void HeadlessPlatform::beginFrame() {
     ++frames_;
 }
 
-void HeadlessPlatform::endTick() {
+void HeadlessPlatform::endTick(const Framebuffer& picture) {
+    if (hooks_.tickEnded) hooks_.tickEnded(tick_, picture);
     ++tick_;
     if (tick_ >= limits_.ticks) throw RunEnded{"ticks"};
     admitKeys();
 }
 
-void HeadlessPlatform::showFrame(const Framebuffer& /*picture*/) {
-    endTick();
+void HeadlessPlatform::showFrame(const Framebuffer& picture) {
+    endTick(picture);
 }
 
-void HeadlessPlatform::waitTick(const Framebuffer& /*picture*/) {
+void HeadlessPlatform::waitTick(const Framebuffer& picture) {
     if (queue_.empty() && nextKey_ == script_.size()) throw RunEnded{"waiting"};
-    endTick();
+    endTick(picture);
 }
 
 }  // namespace rymd

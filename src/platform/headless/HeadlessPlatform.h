@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/Platform.h"
-#include "platform/headless/KeyScript.h"
+#include "platform/common/Recording.h"
+#include "platform/common/TickClock.h"
 
 namespace rymd {
 
@@ -19,15 +21,23 @@ struct RunEnded {
 struct HeadlessLimits {
     std::optional<std::int64_t> frames;  // stop right before frame frames + 1
     std::int64_t ticks = 10'000'000;     // stop as this tick begins
-    int fps = 60;
-    double clock = 43200;  // seconds since midnight at tick 0
+    int fps = defaultFps;
+    double clock = defaultClock;  // seconds since midnight at tick 0
+};
+
+// What a run shows to those who watch it: a recording, a clip, a test.
+struct HeadlessHooks {
+    // A key joined the game's key queue as this tick began.
+    std::function<void(std::int64_t tick, char key)> keyJoined;
+    // This tick ended with this picture on the screen.
+    std::function<void(std::int64_t tick, const Framebuffer& picture)> tickEnded;
 };
 
 // A machine with no screen and no keyboard: keys come from a script at the ticks it names,
 // time is a tick counter, and the picture stays in memory. Every run repeats exactly.
 class HeadlessPlatform final : public Platform {
   public:
-    HeadlessPlatform(KeyScript script, HeadlessLimits limits);
+    HeadlessPlatform(KeyScript script, HeadlessLimits limits, HeadlessHooks hooks = {});
 
     std::optional<char> pollKey() override;
     double secondsSinceMidnight() override;
@@ -39,13 +49,14 @@ class HeadlessPlatform final : public Platform {
     std::int64_t frames() const { return frames_; }
 
   private:
-    void endTick();
+    void endTick(const Framebuffer& picture);
     void admitKeys();
 
     KeyScript script_;
     std::size_t nextKey_ = 0;
     std::deque<char> queue_;
     HeadlessLimits limits_;
+    HeadlessHooks hooks_;
     std::int64_t tick_ = 0;
     std::int64_t frames_ = 0;
 };

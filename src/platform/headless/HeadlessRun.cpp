@@ -1,7 +1,9 @@
 #include "platform/headless/HeadlessRun.h"
 
+#include <algorithm>
 #include <iterator>
 #include <ostream>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -9,13 +11,16 @@
 #include "platform/common/FileOutput.h"
 #include "platform/common/PngImage.h"
 #include "platform/common/QuotedInput.h"
+#include "platform/common/RecordingFile.h"
+#include "platform/common/TickClock.h"
 #include "screen/Random.h"
 #include "screen/Screen.h"
 
 namespace rymd {
 
-HeadlessOutcome playHeadless(const KeyScript& keys, const HeadlessLimits& limits) {
-    HeadlessPlatform platform(keys, limits);
+HeadlessOutcome playHeadless(const KeyScript& keys, const HeadlessLimits& limits,
+                             HeadlessHooks hooks) {
+    HeadlessPlatform platform(keys, limits, std::move(hooks));
     MixingRandom random;
     Screen screen(platform, random);
     HeadlessOutcome outcome;
@@ -36,6 +41,10 @@ HeadlessOutcome playHeadless(const KeyScript& keys, const HeadlessLimits& limits
     return outcome;
 }
 
+std::int64_t firstTickNotPlayed(const RunSummary& summary) {
+    return summary.end == "ticks" ? summary.tick : summary.tick + 1;
+}
+
 namespace {
 
 // Refuses, before anything runs, outputs that would overwrite the script or each other.
@@ -44,6 +53,7 @@ std::optional<std::string> clashingFiles(const HeadlessOptions& options) {
         {"--script", &options.script},
         {"--state", &options.state},
         {"--screenshot", &options.screenshot},
+        {"--record", &options.record},
     };
     for (std::size_t i = 0; i < std::size(files); ++i) {
         for (std::size_t j = i + 1; j < std::size(files); ++j) {
@@ -65,6 +75,25 @@ const char* endMeaning(const std::string& end) {
     return "the tick limit";
 }
 
+// The recording's pace and clock unless the command line gives them; the command line may
+// only repeat them, so a replay is never quietly a different game.
+std::optional<std::string> settle(const char* option, const char* header, const auto& given,
+                                  const auto& recorded, auto& value) {
+    if (given && recorded && *given != *recorded) {
+        const auto text = [](auto v) {
+            if constexpr (std::is_same_v<decltype(v), double>)
+                return clockText(v);
+            else
+                return std::to_string(v);
+        };
+        return std::string(option) + " " + text(*given) + " contradicts the recording's " + header +
+               " " + text(*recorded);
+    }
+    if (given) value = *given;
+    if (recorded) value = *recorded;
+    return std::nullopt;
+}
+
 }  // namespace
 
 int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
@@ -72,22 +101,47 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
         errors << "rymdduell: " << *clash << "\n";
         return 2;
     }
-    KeyScript keys;
+    Recording recording;
     if (options.script) {
-        auto loaded = loadKeyScript(*options.script);
+        auto loaded = loadRecording(*options.script);
         if (const auto* error = std::get_if<ScriptError>(&loaded)) {
             errors << "rymdduell: " << *options.script;
             if (error->line > 0) errors << ":" << error->line;
             errors << ": " << error->message << "\n";
             return 2;
         }
-        keys = std::get<KeyScript>(std::move(loaded));
+        recording = std::get<Recording>(std::move(loaded));
+    }
+    HeadlessLimits limits = options.limits;
+    for (const auto& error :
+         {settle("--fps", "fps", options.fps, recording.fps, limits.fps),
+          settle("--clock", "clock", options.clock, recording.clock, limits.clock)}) {
+        if (error) {
+            errors << "rymdduell: " << *options.script << ": " << *error << "\n";
+            return 2;
+        }
+    }
+    if (recording.end) limits.ticks = std::min(limits.ticks, *recording.end);
+
+    std::optional<RecordingFile> record;
+    if (options.record) {
+        auto opened = RecordingFile::open(*options.record, limits.clock, limits.fps);
+        if (const auto* error = std::get_if<std::string>(&opened)) {
+            errors << "rymdduell: cannot write " << *options.record << ": " << *error << "\n";
+            return 1;
+        }
+        record.emplace(std::get<RecordingFile>(std::move(opened)));
+    }
+    HeadlessHooks hooks;
+    if (record) {
+        hooks.keyJoined = [&](std::int64_t tick, char key) { record->keyJoined(tick, key); };
+        hooks.tickEnded = [&](std::int64_t tick, const Framebuffer&) { record->tickEnded(tick); };
     }
 
-    const HeadlessOutcome outcome = playHeadless(keys, options.limits);
+    const HeadlessOutcome outcome = playHeadless(recording.keys, limits, std::move(hooks));
     const RunSummary& run = outcome.summary;
 
-    if (!options.state && !options.screenshot) {
+    if (!options.state && !options.screenshot && !options.record) {
         // Nothing asked to be kept: say at least how it went, and how to keep it next time.
         errors << "rymdduell: the run ended (\"" << run.end << "\": " << endMeaning(run.end)
                << ") after " << run.frames << " frames at tick " << run.tick << ", scores "
@@ -96,20 +150,18 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
         return 0;
     }
     int status = 0;
-    if (options.state) {
-        if (auto error = writeFileWhole(*options.state, stateJson(run, outcome.game))) {
-            errors << "rymdduell: cannot write " << *options.state << ": " << *error << "\n";
-            status = 1;
-        }
-    }
+    const auto report = [&](const std::string& path, const std::optional<std::string>& error) {
+        if (!error) return;
+        errors << "rymdduell: cannot write " << path << ": " << *error << "\n";
+        status = 1;
+    };
+    if (record) report(*options.record, record->finish(firstTickNotPlayed(run)));
+    if (options.state)
+        report(*options.state, writeFileWhole(*options.state, stateJson(run, outcome.game)));
     if (options.screenshot) {
         const auto png = pngOf(*outcome.picture);
-        const auto error = png ? writeFileWhole(*options.screenshot, *png)
-                               : std::optional<std::string>("out of memory");
-        if (error) {
-            errors << "rymdduell: cannot write " << *options.screenshot << ": " << *error << "\n";
-            status = 1;
-        }
+        report(*options.screenshot, png ? writeFileWhole(*options.screenshot, *png)
+                                        : std::optional<std::string>("out of memory"));
     }
     return status;
 }
