@@ -2,8 +2,9 @@
 # The window front end as a player meets it, on a virtual X display: the title picture
 # matches the headless one pixel for pixel (1:1 and 2x), F12 saves that same picture, keys
 # reach the game, and every way out (q, closing the window, SIGTERM, SIGINT) ends it with
-# status 0 at once. Also: no display gives one line and status 1. Needs Xvfb, xdotool,
-# ImageMagick and libX11; run by scripts/test.sh, and so by .ci/run.
+# status 0 at once. Also: no display, or a video driver that shows nothing, gives one line and
+# status 1. Needs Xvfb, xdotool, ImageMagick and libX11; run by scripts/test.sh, and so by
+# .ci/run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,16 +43,26 @@ running() {
     [[ $state != Z* ]]
 }
 
+# With the environment changed as given, the game must refuse at once: status 1 within 5 s,
+# one line on standard error naming --headless, nothing on standard output.
+expect_no_window() {
+    local what=$1 status=0
+    shift
+    env "$@" timeout -k 1 5 "$game" >"$work/none.out" 2>"$work/none.err" </dev/null || status=$?
+    [ "$status" -ne 124 ] && [ "$status" -ne 137 ] || fail "$what: the game did not stop in 5 s"
+    [ "$status" -eq 1 ] || fail "$what: the exit status is $status, not 1"
+    [ "$(wc -l <"$work/none.err")" -eq 1 ] || fail "$what: not one line: $(cat "$work/none.err")"
+    grep -q -- '--headless' "$work/none.err" || fail "$what: the message names no --headless"
+    [ ! -s "$work/none.out" ] || fail "$what: something went to standard output"
+    echo "   $what: $(cat "$work/none.err")"
+}
+
 echo "-- no display: one line, status 1"
-status=0
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout -k 1 10 "$game" \
-    >"$work/none.out" 2>"$work/none.err" </dev/null || status=$?
-[ "$status" -ne 124 ] && [ "$status" -ne 137 ] || fail "without a display the game did not stop in 10 s"
-[ "$status" -eq 1 ] || fail "without a display the exit status is $status, not 1"
-[ "$(wc -l <"$work/none.err")" -eq 1 ] || fail "without a display: not one line: $(cat "$work/none.err")"
-grep -q -- '--headless' "$work/none.err" || fail "without a display the message names no --headless"
-[ ! -s "$work/none.out" ] || fail "without a display something went to standard output"
-echo "   $(cat "$work/none.err")"
+expect_no_window "no display" -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER
+# Empty is as good as unset; SDL itself would then probe Wayland (which complains in a line of
+# its own without XDG_RUNTIME_DIR) and settle on a driver that shows nothing.
+expect_no_window "no display, SDL_VIDEODRIVER empty" -u DISPLAY -u WAYLAND_DISPLAY \
+    -u XDG_RUNTIME_DIR SDL_VIDEODRIVER=
 
 # Xvfb picks a free display itself, so parallel runs on one machine cannot collide.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
@@ -64,6 +75,10 @@ done
 export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 echo "-- Xvfb on $DISPLAY"
+
+echo "-- video drivers that show nothing, even with a display: one line, status 1"
+expect_no_window "SDL_VIDEODRIVER=dummy" SDL_VIDEODRIVER=dummy
+expect_no_window "SDL_VIDEODRIVER=offscreen" SDL_VIDEODRIVER=offscreen
 
 c++ -std=c++20 -O1 -o "$work/send-close-request" tests/sdl/SendCloseRequest.cpp -lX11 ||
     fail "cannot build the close-request helper (libx11-dev missing?)"
@@ -148,6 +163,14 @@ start_game --scale 1
 sleep 0.3
 timeout 5 "$work/send-close-request" "$window" || fail "cannot send the close request"
 await_exit 1 "window closed"
+
+echo "-- SDL_VIDEODRIVER empty counts as not set: the window opens"
+SDL_VIDEODRIVER= start_game --scale 1
+tr '\0' '\n' <"/proc/$game_pid/environ" | grep -qx 'SDL_VIDEODRIVER=' ||
+    fail "the game was started without SDL_VIDEODRIVER set empty"
+kill -TERM "$game_pid"
+await_exit 1 "SIGTERM with SDL_VIDEODRIVER empty"
+[ ! -s "$work/game.err" ] || fail "SDL_VIDEODRIVER empty: standard error: $(cat "$work/game.err")"
 
 echo "-- SIGTERM, after checking the 2x picture"
 start_game --scale 2

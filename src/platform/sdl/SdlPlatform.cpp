@@ -53,7 +53,8 @@ std::string screenshotStem() {
 }  // namespace
 
 SdlPlatform::SdlPlatform(const WindowSettings& settings)
-    : window_(settings.scale, settings.fullscreen),
+    : video_(settings),
+      window_(settings.scale, settings.fullscreen),
       shown_(std::make_unique<Framebuffer>()),
       frequency_(SDL_GetPerformanceFrequency()),
       pacer_(frequency_, settings.fps, SDL_GetPerformanceCounter()),

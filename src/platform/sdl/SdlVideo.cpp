@@ -4,18 +4,32 @@
 
 #include <string>
 
+#include "platform/common/QuotedInput.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace rymd {
 
-SdlVideo::SdlVideo() {
+namespace {
+
+// Drivers that draw into memory: a window nobody sees, which a player would only take for a
+// game hung at its title.
+bool showsNothing(const std::string& driver) {
+    return driver == "dummy" || driver == "offscreen" || driver == "evdev";
+}
+
+}  // namespace
+
+SdlVideo::SdlVideo(const WindowSettings& settings) {
     SDL_SetMainReady();
-    const bool driverChosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+    // An empty SDL_VIDEODRIVER names no driver, and SDL then tries them all, as if unset.
+    const char* named = SDL_getenv("SDL_VIDEODRIVER");
+    const bool driverNamed = named && *named;
 #if !defined(_WIN32) && !defined(__APPLE__)
     // Wayland cannot be reached without XDG_RUNTIME_DIR, and probing it anyway has libwayland
-    // print a complaint of its own beside ours.
-    if (!driverChosen && !SDL_getenv("XDG_RUNTIME_DIR")) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM");
+    // print a complaint of its own beside ours. Overriding, since SDL would take even an empty
+    // SDL_VIDEODRIVER before a hint of ours.
+    if (!driverNamed && !SDL_getenv("XDG_RUNTIME_DIR")) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,KMSDRM", SDL_HINT_OVERRIDE);
     }
 #endif
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -27,13 +41,17 @@ SdlVideo::SdlVideo() {
         }
         throw WindowUnavailable(why);
     }
-    // Finding no real display, SDL falls back on drivers that draw into memory: a window
-    // nobody sees, which a player would only take for a hang. Only asked for by name.
+    // Finding no real display, SDL falls back on one of these by itself; asked for by name,
+    // one is still worth having only for an output that needs no one watching.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    const bool invisible = driver == "offscreen" || driver == "dummy";
-    if (invisible && !driverChosen) {
+    if (showsNothing(driver) && !(driverNamed && settings.worthRunningUnseen())) {
         SDL_Quit();
-        throw WindowUnavailable("no display found");
+        if (!driverNamed) throw WindowUnavailable("no display found");
+        std::string why = "SDL_VIDEODRIVER=" + quotedInput(named);
+        if (SDL_strcasecmp(named, driver.c_str()) != 0) {
+            why += " fell back on " + driver + ", which";
+        }
+        throw WindowUnavailable(why + " shows nothing on a screen");
     }
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/sdl/SdlRun.h"
+
 namespace rymd {
 
 // Brings SDL's video up for as long as it lives.
 class SdlVideo {
   public:
-    SdlVideo();  // throws WindowUnavailable
+    explicit SdlVideo(const WindowSettings& settings);  // throws WindowUnavailable
     ~SdlVideo();
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
