@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The window front end as a player meets it, on a virtual X display: the title picture
 # matches the headless one pixel for pixel (1:1 and 2x), F12 saves that same picture, keys
-# reach the game, and every way out (q, closing the window, SIGTERM, SIGINT) ends it with
-# status 0 at once. Also: no display, or a video driver that shows nothing, gives one line and
+# reach the game, a zoom too large for the screen is lowered, and every way out (q, closing the
+# window, SIGTERM, SIGINT) ends it with status 0 at once. Also: no display, or a video driver that shows nothing, gives one line and
 # status 1. Needs Xvfb, xdotool, ImageMagick and libX11; run by scripts/test.sh, and so by
 # .ci/run.
 set -euo pipefail
@@ -110,6 +110,7 @@ await_exit() {
     echo "   $what: status 0 after $((($(date +%s%N) - start) / 1000000)) ms"
 }
 
+window_size() { timeout 5 xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
 snapshot() { timeout 10 import -window "$window" "$1" || fail "cannot take a screenshot of the window"; }
 differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 keys() { timeout 10 xdotool key --clearmodifiers --delay 40 "$@" || fail "cannot type $*"; }
@@ -172,8 +173,21 @@ kill -TERM "$game_pid"
 await_exit 1 "SIGTERM with SDL_VIDEODRIVER empty"
 [ ! -s "$work/game.err" ] || fail "SDL_VIDEODRIVER empty: standard error: $(cat "$work/game.err")"
 
+echo "-- --scale 3 on a 1280 x 1024 screen: lowered to 2, said in one line"
+start_game --scale 3
+size=$(window_size)
+[ "$size" = 1280x960 ] || fail "--scale 3 on a 1280x1024 screen made a window of $size, not 1280x960"
+kill -TERM "$game_pid"
+await_exit 1 "SIGTERM after --scale 3"
+[ "$(wc -l <"$work/game.err")" -eq 1 ] &&
+    grep -qx 'rymdduell: --scale 3 does not fit the screen (1280 x 1024 usable); using 2' "$work/game.err" ||
+    fail "--scale 3 lowered without the one line saying so: $(cat "$work/game.err")"
+echo "   $(cat "$work/game.err")"
+
 echo "-- SIGTERM, after checking the 2x picture"
 start_game --scale 2
+size=$(window_size)
+[ "$size" = 1280x960 ] || fail "--scale 2 made a window of $size, not 1280x960"
 sleep 1
 snapshot "$work/window-2x.png"
 diff=$(differing_pixels "$work/window-2x.png" "$work/title-2x.png")
@@ -181,6 +195,7 @@ diff=$(differing_pixels "$work/window-2x.png" "$work/title-2x.png")
 echo "   title at 2x: every pixel a sharp 2 x 2 block"
 kill -TERM "$game_pid"
 await_exit 1 "SIGTERM"
+[ ! -s "$work/game.err" ] || fail "--scale 2, which fits, gave a message: $(cat "$work/game.err")"
 
 echo "-- SIGINT, as Ctrl+C in a terminal sends it"
 # Without job control a shell starts background jobs with SIGINT ignored; a player's terminal

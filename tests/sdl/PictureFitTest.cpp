@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "platform/sdl/PictureFit.h"
 
 namespace rymd {
@@ -16,6 +19,50 @@ TEST(PictureFit, LargestWholeScaleThatFits) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(largestWholeScale(c.w, c.h), c.scale) << c.w << " x " << c.h;
+    }
+}
+
+TEST(PictureFit, WindowZoomNeverOutgrowsTheUsableScreen) {
+    struct Case {
+        std::optional<int> asked;
+        int w, h;
+        FrameSize frame;
+        int scale;
+        const char* notice;  // nullptr: none
+    };
+    const Case cases[] = {
+        // Not asked: the largest that fits, silently.
+        {std::nullopt, 1920, 1050, {}, 2, nullptr},
+        {std::nullopt, 1280, 960, {0, 30}, 1, nullptr},  // 2x and a title bar would not fit
+        {std::nullopt, 320, 200, {}, 1, nullptr},
+        // Asked and fitting: as asked, even exactly to the pixel.
+        {2, 1280, 1024, {}, 2, nullptr},
+        {2, 1280, 960, {}, 2, nullptr},
+        {1, 320, 200, {}, 1, nullptr},  // 1 is the least there is: never "lowered" to itself
+        {3, 3840, 2160, {4, 30}, 3, nullptr},
+        // Asked too large: the largest that fits, and the player is told.
+        {3, 1280, 1024, {}, 2, "--scale 3 does not fit the screen (1280 x 1024 usable); using 2"},
+        {16, 1920, 1080, {}, 2, "--scale 16 does not fit the screen (1920 x 1080 usable); using 2"},
+        {2,
+         1280,
+         960,
+         {2, 28},
+         1,
+         "--scale 2 does not fit the screen (1280 x 960 usable, less 2 x 28 for the window's "
+         "frame); using 1"},
+        {2, 800, 570, {}, 1, "--scale 2 does not fit the screen (800 x 570 usable); using 1"},
+        {4, 0, 0, {}, 1, "--scale 4 does not fit the screen (0 x 0 usable); using 1"},
+    };
+    for (const Case& c : cases) {
+        const WindowZoom zoom = windowZoom(c.asked, c.w, c.h, c.frame);
+        const std::string label = (c.asked ? std::to_string(*c.asked) : "default") + " on " +
+                                  std::to_string(c.w) + " x " + std::to_string(c.h);
+        EXPECT_EQ(zoom.scale, c.scale) << label;
+        if (c.notice) {
+            EXPECT_EQ(zoom.notice, std::optional<std::string>(c.notice)) << label;
+        } else {
+            EXPECT_EQ(zoom.notice, std::nullopt) << label;
+        }
     }
 }
 

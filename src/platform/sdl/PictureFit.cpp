@@ -15,6 +15,22 @@ int largestWholeScale(int areaWidth, int areaHeight) {
     return std::max(1, std::min(areaWidth / pictureWidth, areaHeight / pictureHeight));
 }
 
+WindowZoom windowZoom(std::optional<int> asked, int usableWidth, int usableHeight,
+                      FrameSize frame) {
+    const int fits = largestWholeScale(usableWidth - frame.width, usableHeight - frame.height);
+    if (!asked) return {fits, std::nullopt};
+    if (*asked <= fits) return {*asked, std::nullopt};
+    std::string notice = "--scale " + std::to_string(*asked) + " does not fit the screen (" +
+                         std::to_string(usableWidth) + " x " + std::to_string(usableHeight) +
+                         " usable";
+    if (frame.width > 0 || frame.height > 0) {
+        notice += ", less " + std::to_string(frame.width) + " x " + std::to_string(frame.height) +
+                  " for the window's frame";
+    }
+    notice += "); using " + std::to_string(fits);
+    return {fits, notice};
+}
+
 PixelRect fitPicture(int areaWidth, int areaHeight) {
     areaWidth = std::max(areaWidth, 1);
     areaHeight = std::max(areaHeight, 1);

@@ -35,6 +35,7 @@ class SdlPlatform final : public Platform {
     void waitTick(const Framebuffer& picture) override;
 
     const FrameStats& stats() const { return stats_; }
+    const std::optional<std::string>& windowNotice() const { return window_.notice(); }
     std::int64_t frames() const { return frames_; }
 
   private:

@@ -10,6 +10,8 @@ namespace rymd {
 int runWindow(const WindowSettings& settings, std::ostream& out, std::ostream& errors) {
     try {
         SdlPlatform platform(settings);
+        if (const auto& notice = platform.windowNotice())
+            errors << "rymdduell: " << *notice << "\n";
         MixingRandom random;
         Screen screen(platform, random);
         GameState game;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/PictureExpand.h"
@@ -18,11 +19,11 @@ WindowUnavailable failure(const char* what) {
     return WindowUnavailable(std::string(what) + ": " + SDL_GetError());
 }
 
-int startingScale(std::optional<int> scale) {
-    if (scale) return *scale;
+// A screen SDL cannot measure gets the zoom asked for, or 1.
+WindowZoom startingZoom(std::optional<int> scale, int display, FrameSize frame) {
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    return largestWholeScale(usable.w, usable.h);
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return {scale.value_or(1), {}};
+    return windowZoom(scale, usable.w, usable.h, frame);
 }
 
 }  // namespace
@@ -38,12 +39,33 @@ void SdlWindow::Destroy::operator()(SDL_Texture* texture) const {
 }
 
 SdlWindow::SdlWindow(std::optional<int> scale, bool fullscreen) {
-    const int zoom = startingScale(scale);
+    // Full screen takes the whole display whatever the zoom; the zoom is then the size F11
+    // goes back to, which must fit as well.
+    WindowZoom zoom = startingZoom(scale, 0, {});
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_.reset(SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   Framebuffer::width * zoom, Framebuffer::height * zoom, flags));
+                                   Framebuffer::width * zoom.scale,
+                                   Framebuffer::height * zoom.scale, flags));
     if (!window_) throw failure("cannot open a window");
+
+    // The frame a window manager puts round the window can be known only once it is up (and
+    // some never tell). Where the title bar would leave the screen, the window shrinks to a
+    // zoom that keeps it on.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (!fullscreen && SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0 &&
+        top + left + bottom + right > 0) {
+        const int display = std::max(SDL_GetWindowDisplayIndex(window_.get()), 0);
+        const WindowZoom framed = startingZoom(scale, display, {left + right, top + bottom});
+        if (framed.scale < zoom.scale) {
+            zoom = framed;
+            SDL_SetWindowSize(window_.get(), Framebuffer::width * zoom.scale,
+                              Framebuffer::height * zoom.scale);
+            SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                  SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        }
+    }
+    notice_ = zoom.notice;
 
     // No vsync: the ticks keep their own deadlines, and a fast display must not speed the
     // game up nor a slow one stall it.

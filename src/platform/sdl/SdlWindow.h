@@ -39,6 +39,9 @@ class SdlWindow {
     void toggleFullscreen();
     void setTitle(const char* title);
 
+    // For the player, once: the zoom asked for did not fit the screen and was lowered.
+    const std::optional<std::string>& notice() const { return notice_; }
+
   private:
     struct Destroy {
         void operator()(SDL_Window* window) const;
@@ -50,6 +53,7 @@ class SdlWindow {
     std::unique_ptr<SDL_Window, Destroy> window_;
     std::unique_ptr<SDL_Renderer, Destroy> renderer_;
     std::unique_ptr<SDL_Texture, Destroy> texture_;
+    std::optional<std::string> notice_;
 };
 
 }  // namespace rymd
