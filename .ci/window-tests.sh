@@ -2,9 +2,9 @@
 # The window front end as a player meets it, on a virtual X display: the title picture
 # matches the headless one pixel for pixel (1:1 and 2x), F12 saves that same picture, keys
 # reach the game, a zoom too large for the screen is lowered, and every way out (q, closing the
-# window, SIGTERM, SIGINT) ends it with status 0 at once. Also: no display, or a video driver that shows nothing, gives one line and
-# status 1. Needs Xvfb, xdotool, ImageMagick and libX11; run by scripts/test.sh, and so by
-# .ci/run.
+# window, another program destroying it, SIGTERM, SIGINT) ends it with status 0 at once. Also:
+# no display, or a video driver that shows nothing, gives one line and status 1. Needs Xvfb,
+# xdotool, ImageMagick and libX11; run by scripts/test.sh, and so by .ci/run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -164,6 +164,19 @@ start_game --scale 1
 sleep 0.3
 timeout 5 "$work/send-close-request" "$window" || fail "cannot send the close request"
 await_exit 1 "window closed"
+
+echo "-- another program destroys the window: at the title, in play, minimised"
+for when in title play minimised; do
+    start_game --scale 1
+    sleep 0.3
+    case $when in
+        play) focus && keys space && sleep 0.3 ;;
+        minimised) timeout 5 xdotool windowunmap --sync "$window" || fail "cannot unmap the window" ;;
+    esac
+    timeout 5 xdotool windowclose "$window" || fail "cannot destroy the window"
+    await_exit 1 "window destroyed ($when)"
+    [ ! -s "$work/game.err" ] || fail "window destroyed ($when): standard error: $(head -c 300 "$work/game.err")"
+done
 
 echo "-- SDL_VIDEODRIVER empty counts as not set: the window opens"
 SDL_VIDEODRIVER= start_game --scale 1

@@ -54,7 +54,7 @@ std::string screenshotStem() {
 
 SdlPlatform::SdlPlatform(const WindowSettings& settings)
     : video_(settings),
-      window_(settings.scale, settings.fullscreen),
+      window_(video_, settings.scale, settings.fullscreen),
       shown_(std::make_unique<Framebuffer>()),
       frequency_(SDL_GetPerformanceFrequency()),
       pacer_(frequency_, settings.fps, SDL_GetPerformanceCounter()),
@@ -129,6 +129,7 @@ void SdlPlatform::holdUntilDeadline(bool wakeOnKey) {
         window_.setTitle(windowTitle);
         titleBackAt_ = 0;
     }
+    if (window_.gone()) closed_ = true;
     if (closed_) throw WindowClosed{};
 }
 

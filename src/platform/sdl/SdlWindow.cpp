@@ -7,6 +7,7 @@
 
 #include "platform/PictureExpand.h"
 #include "platform/sdl/PictureFit.h"
+#include "platform/sdl/SdlVideo.h"
 
 namespace rymd {
 
@@ -38,7 +39,7 @@ void SdlWindow::Destroy::operator()(SDL_Texture* texture) const {
     SDL_DestroyTexture(texture);
 }
 
-SdlWindow::SdlWindow(std::optional<int> scale, bool fullscreen) {
+SdlWindow::SdlWindow(SdlVideo& video, std::optional<int> scale, bool fullscreen) : video_(video) {
     // Full screen takes the whole display whatever the zoom; the zoom is then the size F11
     // goes back to, which must fit as well.
     WindowZoom zoom = startingZoom(scale, 0, {});
@@ -74,6 +75,8 @@ SdlWindow::SdlWindow(std::optional<int> scale, bool fullscreen) {
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_) throw failure("cannot draw in the window");
+    // Only now: for OpenGL drawing SDL makes the window anew, under another X id.
+    video_.watch(window_.get());
 
     // XRGB words, the layout the shared palette expansion writes.
     texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
@@ -121,6 +124,10 @@ void SdlWindow::toggleFullscreen() {
 
 void SdlWindow::setTitle(const char* title) {
     SDL_SetWindowTitle(window_.get(), title);
+}
+
+bool SdlWindow::gone() const {
+    return video_.windowGone();
 }
 
 }  // namespace rymd

@@ -15,6 +15,8 @@ struct SDL_Texture;
 
 namespace rymd {
 
+class SdlVideo;
+
 // No window can be had: no display to open one on, or the display refused it.
 struct WindowUnavailable : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -29,7 +31,7 @@ extern const char* const windowTitle;
 class SdlWindow {
   public:
     // scale: the zoom in window units; the largest that fits the display when not given.
-    SdlWindow(std::optional<int> scale, bool fullscreen);
+    SdlWindow(SdlVideo& video, std::optional<int> scale, bool fullscreen);
 
     // Puts the picture into the texture and shows it.
     void show(const Framebuffer& picture);
@@ -38,6 +40,9 @@ class SdlWindow {
 
     void toggleFullscreen();
     void setTitle(const char* title);
+
+    // Another program destroyed the window: the game ends as if it had been closed.
+    bool gone() const;
 
     // For the player, once: the zoom asked for did not fit the screen and was lowered.
     const std::optional<std::string>& notice() const { return notice_; }
@@ -49,6 +54,7 @@ class SdlWindow {
         void operator()(SDL_Texture* texture) const;
     };
 
+    SdlVideo& video_;
     // Members go in reverse order: the texture first, the window last.
     std::unique_ptr<SDL_Window, Destroy> window_;
     std::unique_ptr<SDL_Renderer, Destroy> renderer_;
