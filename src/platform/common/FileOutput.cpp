@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/common/QuotedInput.h"
+
 namespace rymd {
 namespace {
 
@@ -228,6 +230,19 @@ SameFile sameFile(const std::string& a, const std::string& b) {
     }
     if (hasA || hasB) return SameFile::no;
     return landingName(a) == landingName(b) ? SameFile::yes : SameFile::no;
+}
+
+std::optional<std::string> clashingFiles(std::initializer_list<NamedFile> files) {
+    for (auto a = files.begin(); a != files.end(); ++a) {
+        for (auto b = a + 1; b != files.end(); ++b) {
+            if (a->path && b->path && sameFile(*a->path, *b->path) == SameFile::yes) {
+                return std::string(a->option) + " " + quotedInput(*a->path) + " and " + b->option +
+                       " " + quotedInput(*b->path) +
+                       " name the same file; give each a file of its own";
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace rymd

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,5 +66,15 @@ enum class SameFile { no, yes, bothDevice };
 // bothDevice: the same character device (a terminal, /dev/null), which two outputs can share
 // without either losing anything.
 SameFile sameFile(const std::string& a, const std::string& b);
+
+// The files a command line names, each with its option, such as {"--state", path}.
+struct NamedFile {
+    const char* option;
+    const std::optional<std::string>& path;
+};
+
+// Refuses, before anything runs, files that would overwrite each other: an output naming the
+// script or another output. Gives the message naming both options, or nothing.
+std::optional<std::string> clashingFiles(std::initializer_list<NamedFile> files);
 
 }  // namespace rymd

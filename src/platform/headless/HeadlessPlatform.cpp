@@ -8,11 +8,10 @@ HeadlessPlatform::HeadlessPlatform(KeyScript script, HeadlessLimits limits, Head
 }
 
 void HeadlessPlatform::admitKeys() {
-    while (nextKey_ < script_.size() && script_[nextKey_].tick <= tick_) {
-        queue_.push_back(script_[nextKey_].key);
-        if (hooks_.keyJoined) hooks_.keyJoined(tick_, script_[nextKey_].key);
-        ++nextKey_;
-    }
+    script_.admit(tick_, [this](char key) {
+        queue_.push_back(key);
+        if (hooks_.keyJoined) hooks_.keyJoined(tick_, key);
+    });
 }
 
 std::optional<char> HeadlessPlatform::pollKey() {
@@ -43,7 +42,7 @@ void HeadlessPlatform::showFrame(const Framebuffer& picture) {
 }
 
 void HeadlessPlatform::waitTick(const Framebuffer& picture) {
-    if (queue_.empty() && nextKey_ == script_.size()) throw RunEnded{"waiting"};
+    if (queue_.empty() && script_.done()) throw RunEnded{"waiting"};
     endTick(picture);
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/Platform.h"
-#include "platform/common/Recording.h"
+#include "platform/common/KeySchedule.h"
 #include "platform/common/TickClock.h"
 
 namespace rymd {
@@ -52,8 +52,7 @@ class HeadlessPlatform final : public Platform {
     void endTick(const Framebuffer& picture);
     void admitKeys();
 
-    KeyScript script_;
-    std::size_t nextKey_ = 0;
+    KeySchedule script_;
     std::deque<char> queue_;
     HeadlessLimits limits_;
     HeadlessHooks hooks_;

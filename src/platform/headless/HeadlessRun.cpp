@@ -47,27 +47,6 @@ std::int64_t firstTickNotPlayed(const RunSummary& summary) {
 
 namespace {
 
-// Refuses, before anything runs, outputs that would overwrite the script or each other.
-std::optional<std::string> clashingFiles(const HeadlessOptions& options) {
-    const std::pair<const char*, const std::optional<std::string>*> files[] = {
-        {"--script", &options.script},
-        {"--state", &options.state},
-        {"--screenshot", &options.screenshot},
-        {"--record", &options.record},
-    };
-    for (std::size_t i = 0; i < std::size(files); ++i) {
-        for (std::size_t j = i + 1; j < std::size(files); ++j) {
-            const auto& [nameA, a] = files[i];
-            const auto& [nameB, b] = files[j];
-            if (*a && *b && sameFile(**a, **b) == SameFile::yes) {
-                return std::string(nameA) + " " + quotedInput(**a) + " and " + nameB + " " +
-                       quotedInput(**b) + " name the same file; give each a file of its own";
-            }
-        }
-    }
-    return std::nullopt;
-}
-
 const char* endMeaning(const std::string& end) {
     if (end == "terminated") return "the game ended";
     if (end == "frames") return "the frame limit";
@@ -97,7 +76,10 @@ std::optional<std::string> settle(const char* option, const char* header, const 
 }  // namespace
 
 int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
-    if (const auto clash = clashingFiles(options)) {
+    if (const auto clash = clashingFiles({{"--script", options.script},
+                                          {"--state", options.state},
+                                          {"--screenshot", options.screenshot},
+                                          {"--record", options.record}})) {
         errors << "rymdduell: " << *clash << "\n";
         return 2;
     }
