@@ -12,12 +12,13 @@ const char* const usageText =
     "Rymdduell: a space duel for two players on one keyboard.\n"
     "\n"
     "Usage:\n"
-    "  rymdduell [--scale N] [--fullscreen] [--fps N] [--stats]\n"
+    "  rymdduell [--scale N] [--fullscreen] [--fps N] [--stats] [--record FILE]\n"
+    "            [--replay FILE] [--screenshot FILE.png] [--state FILE.json]\n"
     "      Play in a window. Player 1 steers with 1 3 2 and fires with 4, player 2 with\n"
     "      7 9 8 and 0; the space bar continues, q quits.\n"
     "  rymdduell --headless [--script FILE] [--frames N] [--ticks N] [--fps N]\n"
-    "            [--clock SECONDS] [--screenshot FILE.png] [--state FILE.json]\n"
-    "      Play without a screen, keys from a script, for tests and automation.\n"
+    "            [--clock SECONDS] [--record FILE] [--screenshot FILE.png] [--state FILE.json]\n"
+    "      Play without a screen, keys from a script or a recording, for tests and automation.\n"
     "  rymdduell --help | --version\n"
     "\n"
     "Window options:\n"
@@ -25,14 +26,19 @@ const char* const usageText =
     "  --fullscreen     start in full screen (Alt+Enter or F11 toggles it)\n"
     "  --fps N          ticks a second, 10 to 240 (default 60)\n"
     "  --stats          print frame timing figures on exit\n"
+    "  --replay FILE    watch a recorded game at its own pace; q or Esc stops watching\n"
     "\n"
     "Headless options:\n"
     "  --script FILE    keys, one a line as \"TICK KEY\"; KEY is one printable character\n"
-    "                   or the word space; blank lines and lines starting with # are skipped\n"
+    "                   or the word space; blank lines and lines starting with # are skipped;\n"
+    "                   or a recording, played with its own clock and pace\n"
     "  --frames N       stop once N frames have been played\n"
     "  --ticks N        stop as tick N begins (default 10000000)\n"
     "  --fps N          ticks a second of the virtual clock, 10 to 240 (default 60)\n"
     "  --clock SECONDS  time of day at tick 0, 0 to 86399.999 (default 43200)\n"
+    "\n"
+    "Both:\n"
+    "  --record FILE    record the game's keys, clock and pace, to replay it exactly\n"
     "  --screenshot F   write the final picture as a 640 x 480 PNG\n"
     "  --state F        write the final game state as JSON\n"
     "\n"
@@ -50,9 +56,9 @@ std::optional<T> wholeNumber(const std::string& text, T lowest, T highest) {
     return value;
 }
 
-const std::set<std::string> headlessOnly = {"--script",     "--frames", "--ticks", "--clock",
-                                            "--screenshot", "--state",  "--record"};
-const std::set<std::string> windowOnly = {"--scale", "--fullscreen", "--stats"};
+const std::set<std::string> headlessOnly = {"--script", "--frames", "--ticks", "--clock"};
+const std::set<std::string> windowOnly = {"--scale", "--fullscreen", "--stats", "--replay"};
+const std::set<std::string> both = {"--fps", "--screenshot", "--state", "--record"};
 
 }  // namespace
 
@@ -91,7 +97,7 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
             continue;
         }
 
-        const bool known = headlessOnly.count(name) || windowOnly.count(name) || name == "--fps";
+        const bool known = headlessOnly.count(name) || windowOnly.count(name) || both.count(name);
         if (!known) return "unknown option " + quotedInput(args[i]);
         const auto text = takeValue();
         if (!text) return name + " needs a value";
@@ -124,16 +130,24 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
             return name + " needs a file name";
         } else if (name == "--script") {
             options.headless.script = *text;
+        } else if (name == "--replay") {
+            options.window.replay = *text;
         } else if (name == "--screenshot") {
-            options.headless.screenshot = *text;
+            options.headless.screenshot = options.window.screenshot = *text;
         } else if (name == "--state") {
-            options.headless.state = *text;
+            options.headless.state = options.window.state = *text;
         } else if (name == "--record") {
-            options.headless.record = *text;
+            options.headless.record = options.window.record = *text;
         }
     }
     for (const std::string& name : seen) {
+        if (!headless && name == "--script") {
+            return "--script works only with --headless; a recording is watched with --replay";
+        }
         if (!headless && headlessOnly.count(name)) return name + " works only with --headless";
+        if (headless && name == "--replay") {
+            return "--replay is the window's; headless, --script plays a recording";
+        }
         if (headless && windowOnly.count(name)) return name + " does not work with --headless";
     }
     options.mode = headless ? Options::Mode::headless : Options::Mode::window;

@@ -31,12 +31,7 @@ int main(int argc, char** argv) {
             break;
     }
 #ifdef RYMD_HAVE_SDL
-    rymd::WindowSettings window;
-    window.scale = options.window.scale;
-    window.fullscreen = options.window.fullscreen;
-    window.fps = options.window.fps;
-    window.stats = options.window.stats;
-    return rymd::runWindow(window, std::cout, std::cerr);
+    return rymd::runWindow(options.window, std::cout, std::cerr);
 #else
     std::cerr << "rymdduell: built without the window; play without a screen with "
                  "rymdduell --headless (see rymdduell --help)\n";

@@ -1,4 +1,4 @@
-#include "platform/headless/StateJson.h"
+#include "platform/common/StateJson.h"
 
 #include <cstdio>
 
@@ -28,6 +28,10 @@ std::string field(const char* name, long long value) {
 }
 
 }  // namespace
+
+std::int64_t firstTickNotPlayed(const RunSummary& summary) {
+    return summary.end == "ticks" || summary.end == "closed" ? summary.tick : summary.tick + 1;
+}
 
 std::string stateJson(const RunSummary& summary, const GameState& game) {
     std::string j = "{\"end\": " + jsonString(summary.end) + ", " +

@@ -1,9 +1,23 @@
 #include "platform/common/TickClock.h"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <ctime>
 #include <string>
 
 namespace rymd {
+
+double timeOfDayNow() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t whole = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&whole, &local);
+    const double fraction = duration<double>(now - system_clock::from_time_t(whole)).count();
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+           std::clamp(fraction, 0.0, 0.999999);
+}
 
 std::optional<int> parseFps(std::string_view text) {
     int value = 0;

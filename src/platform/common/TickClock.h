@@ -20,6 +20,10 @@ inline double clockAt(double startClock, int fps, std::int64_t tick) {
     return std::fmod(startClock + static_cast<double>(tick) / fps, secondsPerDay);
 }
 
+// The local time of day now, in seconds since midnight with their fraction: where a game
+// played by people starts its clock.
+double timeOfDayNow();
+
 // A pace as a whole number from lowestFps to highestFps; nothing for anything else.
 std::optional<int> parseFps(std::string_view text);
 // Seconds since midnight in plain decimals, 0 to below 86400; nothing for anything else.

@@ -41,10 +41,6 @@ HeadlessOutcome playHeadless(const KeyScript& keys, const HeadlessLimits& limits
     return outcome;
 }
 
-std::int64_t firstTickNotPlayed(const RunSummary& summary) {
-    return summary.end == "ticks" ? summary.tick : summary.tick + 1;
-}
-
 namespace {
 
 const char* endMeaning(const std::string& end) {

@@ -7,8 +7,8 @@
 
 #include "game/GameState.h"
 #include "platform/common/Recording.h"
+#include "platform/common/StateJson.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/headless/StateJson.h"
 #include "screen/Framebuffer.h"
 
 namespace rymd {
@@ -33,12 +33,6 @@ struct HeadlessOutcome {
 // Plays one game in memory from the given keys until the run ends.
 HeadlessOutcome playHeadless(const KeyScript& keys, const HeadlessLimits& limits,
                              HeadlessHooks hooks = {});
-
-// The first tick a run did not play, as a recording's end line gives it. A tick limit stops a
-// run as its tick begins; every other end comes inside the tick in progress (the game ended,
-// a wait nothing could end, the frame limit between a frame's player steps and the next
-// frame). A replay cut there ends the same way; a frame limit is given again to be met.
-std::int64_t firstTickNotPlayed(const RunSummary& summary);
 
 // The whole headless program: reads the script, plays, writes the outputs. Returns the exit
 // status: 0 when the run ended, 2 for a bad script, 1 when an output could not be written.

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -33,15 +32,6 @@ std::tm localTime(std::time_t when) {
     return local;
 }
 
-double secondsSinceMidnightNow() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t whole = system_clock::to_time_t(now);
-    const std::tm local = localTime(whole);
-    const double fraction = duration<double>(now - system_clock::from_time_t(whole)).count();
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::max(fraction, 0.0);
-}
-
 // rymdduell-YYYYMMDD-HHMMSS; a second shot within the same second gets -2, -3 ...
 std::string screenshotStem() {
     char stamp[32];
@@ -52,14 +42,21 @@ std::string screenshotStem() {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform(const WindowSettings& settings)
+SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
     : video_(settings),
       window_(video_, settings.scale, settings.fullscreen),
       shown_(std::make_unique<Framebuffer>()),
       frequency_(SDL_GetPerformanceFrequency()),
-      pacer_(frequency_, settings.fps, SDL_GetPerformanceCounter()),
-      fps_(settings.fps),
-      startClock_(secondsSinceMidnightNow()) {}
+      pacer_(frequency_, play.fps, SDL_GetPerformanceCounter()),
+      fps_(play.fps),
+      startClock_(play.clock),
+      record_(play.record) {
+    if (play.replay) {
+        replay_.emplace(play.replay->keys);
+        replayEnd_ = play.replay->end;
+        replay_->admit(0, [this](char key) { join(key, 0); });
+    }
+}
 
 std::optional<char> SdlPlatform::pollKey() {
     if (closed_) throw WindowClosed{};
@@ -67,7 +64,7 @@ std::optional<char> SdlPlatform::pollKey() {
 }
 
 double SdlPlatform::secondsSinceMidnight() {
-    return std::fmod(startClock_ + static_cast<double>(tick_) / fps_, 86400.0);
+    return clockAt(startClock_, fps_, tick_);
 }
 
 void SdlPlatform::present(const Framebuffer& picture) {
@@ -124,6 +121,8 @@ void SdlPlatform::holdUntilDeadline(bool wakeOnKey) {
     }
     pacer_.endTick(now);
     ++tick_;
+    if (replay_) replay_->admit(tick_, [this](char key) { join(key, tick_); });
+    if (record_) record_->tickEnded(tick_);
 
     if (titleBackAt_ != 0 && now >= titleBackAt_) {
         window_.setTitle(windowTitle);
@@ -131,10 +130,25 @@ void SdlPlatform::holdUntilDeadline(bool wakeOnKey) {
     }
     if (window_.gone()) closed_ = true;
     if (closed_) throw WindowClosed{};
+    if (replayEnd_ && tick_ >= *replayEnd_) throw ReplayEnded{};
 }
 
 void SdlPlatform::admit(std::optional<char> key) {
-    if (key && keys_.push(*key)) ++keysAdmitted_;
+    if (!key) return;
+    if (replay_) {
+        // The recording plays the game; of the keyboard, only q ends the watching.
+        if (*key == 'q') closed_ = true;
+        return;
+    }
+    // A key pressed during this tick's wait is first polled in the next tick: that is the
+    // tick a replay must let it join in.
+    join(*key, tick_ + 1);
+}
+
+void SdlPlatform::join(char key, std::int64_t tick) {
+    if (!keys_.push(key)) return;  // a full queue drops it, and so it never reached the game
+    ++keysAdmitted_;
+    if (record_) record_->keyJoined(tick, key);
 }
 
 void SdlPlatform::handleEvent(const SDL_Event& event) {
@@ -169,6 +183,8 @@ void SdlPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
         repaint_ = true;
     } else if (code == SDL_SCANCODE_F12) {
         if (!key.repeat) saveScreenshot();
+    } else if (code == SDL_SCANCODE_ESCAPE && replay_) {
+        closed_ = true;
     }
     // Held keys repeat as the system repeats them, like a keyboard buffer fills.
     admit(keyMap_.keyDown(code));

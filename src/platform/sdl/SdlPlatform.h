@@ -5,6 +5,9 @@
 #include <optional>
 
 #include "platform/Platform.h"
+#include "platform/common/KeySchedule.h"
+#include "platform/common/RecordingFile.h"
+#include "platform/common/TickClock.h"
 #include "platform/common/TickPacer.h"
 #include "platform/sdl/FrameStats.h"
 #include "platform/sdl/KeyMap.h"
@@ -22,21 +25,36 @@ namespace rymd {
 // from the next tick or poll, so the game unwinds the way it does on "q".
 struct WindowClosed {};
 
+// A replay reached the tick at which its recording ended.
+struct ReplayEnded {};
+
+// What a window game plays and keeps, settled before the window opens.
+struct WindowPlay {
+    int fps = defaultFps;
+    double clock = defaultClock;        // seconds since midnight at tick 0
+    const Recording* replay = nullptr;  // keys to play instead of the keyboard's
+    RecordingFile* record = nullptr;    // where the keys that join the game go
+};
+
 // The game on a desktop: a window, the keyboard and the wall clock. Each tick is held to an
 // absolute deadline on the performance counter, so the pace neither drifts nor follows the
 // display's refresh.
 class SdlPlatform final : public Platform {
   public:
-    explicit SdlPlatform(const WindowSettings& settings);  // throws WindowUnavailable
+    SdlPlatform(const WindowSettings& settings,
+                const WindowPlay& play);  // throws WindowUnavailable
 
     std::optional<char> pollKey() override;
     double secondsSinceMidnight() override;
+    void beginFrame() override { ++framesRendered_; }
     void showFrame(const Framebuffer& picture) override;
     void waitTick(const Framebuffer& picture) override;
 
     const FrameStats& stats() const { return stats_; }
     const std::optional<std::string>& windowNotice() const { return window_.notice(); }
-    std::int64_t frames() const { return frames_; }
+    std::int64_t frames() const { return frames_; }  // frames shown, the title's passes too
+    std::int64_t framesRendered() const { return framesRendered_; }
+    std::int64_t tick() const { return tick_; }
 
   private:
     // Ends the tick at its deadline, handling events meanwhile; a wait for the space bar
@@ -45,6 +63,7 @@ class SdlPlatform final : public Platform {
     void handleEvent(const SDL_Event& event);
     void handleKeyDown(const SDL_KeyboardEvent& key);
     void admit(std::optional<char> key);
+    void join(char key, std::int64_t tick);
     void saveScreenshot();
     void present(const Framebuffer& picture);
 
@@ -62,10 +81,15 @@ class SdlPlatform final : public Platform {
     std::uint64_t frequency_ = 0;  // performance-counter counts a second
     TickPacer pacer_;              // after the window: its clock starts once the window is up
     std::int64_t tick_ = 0;
-    int fps_ = 60;
-    double startClock_ = 0;  // seconds since midnight when the window opened
+    int fps_;
+    double startClock_;  // seconds since midnight at tick 0
+
+    std::optional<KeySchedule> replay_;
+    std::optional<std::int64_t> replayEnd_;
+    RecordingFile* record_;
 
     std::int64_t frames_ = 0;
+    std::int64_t framesRendered_ = 0;
     std::uint64_t lastFrameEnd_ = 0;
     bool lastTickWasFrame_ = false;
     FrameStats stats_;

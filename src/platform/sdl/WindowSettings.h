@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace rymd {
+
+// How the window front end plays: what the command line gave. Plain data, so the options can
+// be read and checked without the window being built.
+struct WindowSettings {
+    std::optional<int> scale;  // whole zoom; the largest that fits the display when not given
+    bool fullscreen = false;
+    std::optional<int> fps;             // ticks a second; a replay's own, else 60, when not given
+    bool stats = false;                 // frame timing figures on standard output at the end
+    std::optional<std::string> record;  // the game as a recording
+    std::optional<std::string> replay;  // a recording to watch instead of playing
+    std::optional<std::string> state;   // the end state, as headless writes it
+    std::optional<std::string> screenshot;  // the last picture, as headless writes it
+
+    // Whether the run leaves something worth having with nobody watching, which alone makes
+    // a video driver that shows nothing (dummy, offscreen) worth running on: a replay plays
+    // itself to its end, and what it leaves is its outputs. A game needs a player.
+    bool worthRunningUnseen() const { return replay && (state || screenshot || record); }
+};
+
+}  // namespace rymd
