@@ -18,6 +18,7 @@ const char* const usageText =
     "      7 9 8 and 0; the space bar continues, q quits.\n"
     "  rymdduell --headless [--script FILE] [--frames N] [--ticks N] [--fps N]\n"
     "            [--clock SECONDS] [--record FILE] [--screenshot FILE.png] [--state FILE.json]\n"
+    "            [--gif FILE.gif [--gif-from TICK]]\n"
     "      Play without a screen, keys from a script or a recording, for tests and automation.\n"
     "  rymdduell --help | --version\n"
     "\n"
@@ -36,6 +37,8 @@ const char* const usageText =
     "  --ticks N        stop as tick N begins (default 10000000)\n"
     "  --fps N          ticks a second of the virtual clock, 10 to 240 (default 60)\n"
     "  --clock SECONDS  time of day at tick 0, 0 to 86399.999 (default 43200)\n"
+    "  --gif FILE.gif   write an animated clip of the run\n"
+    "  --gif-from TICK  start the clip at this tick (default 0)\n"
     "\n"
     "Both:\n"
     "  --record FILE    record the game's keys, clock and pace, to replay it exactly\n"
@@ -56,7 +59,8 @@ std::optional<T> wholeNumber(const std::string& text, T lowest, T highest) {
     return value;
 }
 
-const std::set<std::string> headlessOnly = {"--script", "--frames", "--ticks", "--clock"};
+const std::set<std::string> headlessOnly = {"--script", "--frames", "--ticks",
+                                            "--clock",  "--gif",    "--gif-from"};
 const std::set<std::string> windowOnly = {"--scale", "--fullscreen", "--stats", "--replay"};
 const std::set<std::string> both = {"--fps", "--screenshot", "--state", "--record"};
 
@@ -114,12 +118,13 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
             if (!scale)
                 return "--scale must be a whole number from 1 to 16, not " + quotedInput(*text);
             options.window.scale = scale;
-        } else if (name == "--frames" || name == "--ticks") {
+        } else if (name == "--frames" || name == "--ticks" || name == "--gif-from") {
             const auto n = wholeNumber<std::int64_t>(*text, 0, INT64_MAX / 2);
             if (!n)
                 return name + " must be a whole number of at least 0, not " + quotedInput(*text);
             if (name == "--frames") options.headless.limits.frames = *n;
             if (name == "--ticks") options.headless.limits.ticks = *n;
+            if (name == "--gif-from") options.headless.gifFrom = *n;
         } else if (name == "--clock") {
             const auto clock = parseClock(*text);
             if (!clock)
@@ -130,6 +135,8 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
             return name + " needs a file name";
         } else if (name == "--script") {
             options.headless.script = *text;
+        } else if (name == "--gif") {
+            options.headless.gif = *text;
         } else if (name == "--replay") {
             options.window.replay = *text;
         } else if (name == "--screenshot") {

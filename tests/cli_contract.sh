@@ -112,5 +112,37 @@ expect_err "a ten-megabyte script line" "cut, 10000000 characters in all"
 check "a long option value" 2 "$bin" --headless --fps "$(head -c 100000 /dev/zero | tr '\0' 9)"
 [ "$(wc -c <err.txt)" -lt 300 ] || fail "a long option value is echoed whole"
 
+# Recordings: a run recorded replays to the same end, and bad ones are refused by line.
+printf '0 space\n10 1\n20 4\n40 0\n90 9\n300 q\n' >duel.txt
+check "record a run" 0 "$bin" --headless --script duel.txt --clock 86399.75 --fps 50 --record duel.rec \
+    --state duel.json --screenshot duel.png
+head -n3 duel.rec | tr '\n' ' ' | grep -q '^rymdduell recording 1 clock 86399.75 fps 50 $' ||
+    fail "the recording's header: $(head -n3 duel.rec)"
+check "replay it" 0 "$bin" --headless --script duel.rec --state again.json --screenshot again.png
+cmp -s duel.json again.json && cmp -s duel.png again.png || fail "the replay ends elsewhere"
+check "a pace that contradicts the recording" 2 "$bin" --headless --script duel.rec --fps 60
+expect_err "a pace that contradicts the recording" "--fps 60 contradicts the recording's fps 50"
+printf 'rymdduell recording 9\n0 space\n' >future.rec
+check "a recording from a newer version" 2 "$bin" --headless --script future.rec --state f.json
+expect_err "a recording from a newer version" "future.rec:1: a recording of version 9"
+[ ! -e f.json ] || fail "a refused recording still wrote the state"
+check "a recording over the script" 2 "$bin" --headless --script duel.txt --record duel.txt
+check "--replay is the window's" 2 "$bin" --headless --replay duel.rec
+
+# A clip of the run: its last frame is the final picture, its length the run's.
+check "a GIF clip" 0 "$bin" --headless --script duel.txt --gif duel.gif --screenshot end.png
+if command -v convert >/dev/null && convert -version 2>/dev/null | grep -q ImageMagick; then
+    convert duel.gif -coalesce frame-%04d.png
+    last=$(ls frame-*.png | tail -n1)
+    [ "$(compare -metric AE "$last" end.png null: 2>&1)" = 0 ] ||
+        fail "the clip's last frame is not the final picture"
+    # q at tick 300 ends the run inside tick 300: 301 ticks at 60 a second, 5.02 s.
+    total=$(identify -format '%T\n' duel.gif | awk '{ s += $1 } END { print s }')
+    [ "$total" -ge 501 ] && [ "$total" -le 503 ] || fail "the clip lasts $total cs, not 502"
+    rm -f frame-*.png
+fi
+check "a clip from a later tick" 0 "$bin" --headless --script duel.txt --gif late.gif --gif-from 200
+[ "$(wc -c <late.gif)" -lt "$(wc -c <duel.gif)" ] || fail "--gif-from did not shorten the clip"
+
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -9,6 +9,7 @@
 
 #include "game/GameLoop.h"
 #include "platform/common/FileOutput.h"
+#include "platform/common/GifClip.h"
 #include "platform/common/PngImage.h"
 #include "platform/common/QuotedInput.h"
 #include "platform/common/RecordingFile.h"
@@ -75,7 +76,8 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
     if (const auto clash = clashingFiles({{"--script", options.script},
                                           {"--state", options.state},
                                           {"--screenshot", options.screenshot},
-                                          {"--record", options.record}})) {
+                                          {"--record", options.record},
+                                          {"--gif", options.gif}})) {
         errors << "rymdduell: " << *clash << "\n";
         return 2;
     }
@@ -110,16 +112,23 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
         }
         record.emplace(std::get<RecordingFile>(std::move(opened)));
     }
+    std::optional<GifClip> clip;
+    if (options.gif) clip.emplace(limits.fps);
     HeadlessHooks hooks;
     if (record) {
         hooks.keyJoined = [&](std::int64_t tick, char key) { record->keyJoined(tick, key); };
-        hooks.tickEnded = [&](std::int64_t tick, const Framebuffer&) { record->tickEnded(tick); };
+    }
+    if (record || clip) {
+        hooks.tickEnded = [&](std::int64_t tick, const Framebuffer& picture) {
+            if (record) record->tickEnded(tick);
+            if (clip && tick >= options.gifFrom) clip->add(tick, picture);
+        };
     }
 
     const HeadlessOutcome outcome = playHeadless(recording.keys, limits, std::move(hooks));
     const RunSummary& run = outcome.summary;
 
-    if (!options.state && !options.screenshot && !options.record) {
+    if (!options.state && !options.screenshot && !options.record && !options.gif) {
         // Nothing asked to be kept: say at least how it went, and how to keep it next time.
         errors << "rymdduell: the run ended (\"" << run.end << "\": " << endMeaning(run.end)
                << ") after " << run.frames << " frames at tick " << run.tick << ", scores "
@@ -136,6 +145,15 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
     if (record) report(*options.record, record->finish(firstTickNotPlayed(run)));
     if (options.state)
         report(*options.state, writeFileWhole(*options.state, stateJson(run, outcome.game)));
+    if (clip) {
+        // The picture the run ended on, which the last tick's end may not have shown yet.
+        if (run.tick >= options.gifFrom) clip->add(run.tick, *outcome.picture);
+        const auto gif = clip->finish();
+        report(*options.gif, gif ? writeFileWhole(*options.gif, *gif)
+                                 : std::optional<std::string>(
+                                       clip->error().empty() ? "the run ended before --gif-from"
+                                                             : clip->error()));
+    }
     if (options.screenshot) {
         const auto png = pngOf(*outcome.picture);
         report(*options.screenshot, png ? writeFileWhole(*options.screenshot, *png)

@@ -21,6 +21,8 @@ struct HeadlessOptions {
     std::optional<std::string> screenshot;
     std::optional<std::string> state;
     std::optional<std::string> record;
+    std::optional<std::string> gif;  // an animated clip of the run
+    std::int64_t gifFrom = 0;        // the first tick the clip shows
 };
 
 // Where a headless game stood when its run ended.
