@@ -143,6 +143,23 @@ name=$(xdotool getwindowname "$window")
 [ "$name" = "Rymdduell — saved ${shots[0]##*/}" ] || fail "after F12 the title is '$name'"
 echo "   F12: ${shots[0]##*/}, the title picture exactly, named in the title"
 
+keys F9
+clip=""
+for _ in $(seq 50); do
+    clips=("$work"/run/rymdduell-*.gif)
+    [ -f "${clips[0]}" ] && clip=${clips[0]} && break
+    sleep 0.1
+done
+[ -n "$clip" ] || fail "F9 saved no rymdduell-*.gif within 5 s"
+sleep 0.2
+name=$(xdotool getwindowname "$window")
+[ "$name" = "Rymdduell — saved ${clip##*/}" ] || fail "after F9 the title is '$name'"
+convert "$clip" -coalesce "$work/clip-%04d.png"
+last=$(ls "$work"/clip-*.png | tail -n1)
+[ "$(differing_pixels "$last" "$work/title.png")" = 0 ] ||
+    fail "the F9 clip does not end on the picture shown when F9 was pressed"
+echo "   F9: ${clip##*/}, $(ls "$work"/clip-*.png | wc -l) frames, ending on the title picture"
+
 keys space
 sleep 0.3
 snapshot "$work/window-game.png"

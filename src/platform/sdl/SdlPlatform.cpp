@@ -21,6 +21,7 @@ static_assert(keyPosition::space == SDL_SCANCODE_SPACE);
 namespace {
 
 constexpr double titleNoticeSeconds = 4.0;
+constexpr int clipSeconds = 30;
 
 std::tm localTime(std::time_t when) {
     std::tm local{};
@@ -124,6 +125,14 @@ void SdlPlatform::holdUntilDeadline(bool wakeOnKey) {
     if (replay_) replay_->admit(tick_, [this](char key) { join(key, tick_); });
     if (record_) record_->tickEnded(tick_);
 
+    if (const auto clip = clip_.finished()) {
+        if (clip->error) {
+            std::cerr << "rymdduell: cannot write " << clip->name << ": " << *clip->error << "\n";
+            showNotice("Rymdduell — cannot save a clip here");
+        } else {
+            showNotice("Rymdduell — saved " + clip->name);
+        }
+    }
     if (titleBackAt_ != 0 && now >= titleBackAt_) {
         window_.setTitle(windowTitle);
         titleBackAt_ = 0;
@@ -148,6 +157,7 @@ void SdlPlatform::admit(std::optional<char> key) {
 void SdlPlatform::join(char key, std::int64_t tick) {
     if (!keys_.push(key)) return;  // a full queue drops it, and so it never reached the game
     ++keysAdmitted_;
+    joined_.push_back({tick, key});
     if (record_) record_->keyJoined(tick, key);
 }
 
@@ -183,6 +193,8 @@ void SdlPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
         repaint_ = true;
     } else if (code == SDL_SCANCODE_F12) {
         if (!key.repeat) saveScreenshot();
+    } else if (code == SDL_SCANCODE_F9) {
+        if (!key.repeat) saveClip();
     } else if (code == SDL_SCANCODE_ESCAPE && replay_) {
         closed_ = true;
     }
@@ -195,13 +207,31 @@ void SdlPlatform::saveScreenshot() {
     const std::optional<std::string> png = pngOf(*shown_);
     const NewFile saved = png ? writeNewNumberedFile(screenshotStem(), ".png", *png)
                               : NewFile{screenshotStem() + ".png", "out of memory"};
-    std::string title;
     if (saved.error) {
         std::cerr << "rymdduell: cannot write " << saved.name << ": " << *saved.error << "\n";
-        title = "Rymdduell — cannot save a screenshot here";
+        showNotice("Rymdduell — cannot save a screenshot here");
     } else {
-        title = "Rymdduell — saved " + saved.name;
+        showNotice("Rymdduell — saved " + saved.name);
     }
+}
+
+void SdlPlatform::saveClip() {
+    // The picture on the screen now ends the tick in progress; a replay that stops as the next
+    // tick begins ends on exactly it.
+    ClipRequest request;
+    request.keys = joined_;
+    request.fps = fps_;
+    request.clock = startClock_;
+    request.until = tick_ + 1;
+    request.from = std::max<std::int64_t>(0, request.until - std::int64_t{clipSeconds} * fps_);
+    if (!clip_.start(std::move(request), screenshotStem())) {
+        showNotice("Rymdduell — a clip is being saved");
+        return;
+    }
+    showNotice("Rymdduell — saving the last 30 seconds as a clip");
+}
+
+void SdlPlatform::showNotice(const std::string& title) {
     window_.setTitle(title.c_str());
     titleBackAt_ = SDL_GetPerformanceCounter() +
                    static_cast<std::uint64_t>(titleNoticeSeconds * static_cast<double>(frequency_));

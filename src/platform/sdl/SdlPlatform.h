@@ -9,6 +9,7 @@
 #include "platform/common/RecordingFile.h"
 #include "platform/common/TickClock.h"
 #include "platform/common/TickPacer.h"
+#include "platform/sdl/ClipInBackground.h"
 #include "platform/sdl/FrameStats.h"
 #include "platform/sdl/KeyMap.h"
 #include "platform/sdl/KeyQueue.h"
@@ -65,6 +66,8 @@ class SdlPlatform final : public Platform {
     void admit(std::optional<char> key);
     void join(char key, std::int64_t tick);
     void saveScreenshot();
+    void saveClip();
+    void showNotice(const std::string& title);
     void present(const Framebuffer& picture);
 
     SdlVideo video_;
@@ -87,6 +90,8 @@ class SdlPlatform final : public Platform {
     std::optional<KeySchedule> replay_;
     std::optional<std::int64_t> replayEnd_;
     RecordingFile* record_;
+    KeyScript joined_;  // every key that joined the game: a clip replays them from the start
+    ClipInBackground clip_;
 
     std::int64_t frames_ = 0;
     std::int64_t framesRendered_ = 0;

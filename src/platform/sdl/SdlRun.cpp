@@ -76,8 +76,7 @@ int runWindow(const WindowSettings& settings, std::ostream& out, std::ostream& e
         MixingRandom random;
         Screen screen(platform, random);
         GameState game;
-        const RunSummary run{play(screen, game), platform.framesRendered(),
-                             platform.tick()};
+        const RunSummary run{play(screen, game), platform.framesRendered(), platform.tick()};
 
         int status = 0;
         const auto report = [&](const std::string& path, const std::optional<std::string>& error) {
