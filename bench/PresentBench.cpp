@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/PictureExpand.h"
+#include "platform/common/PictureExpand.h"
 
 namespace rymd::bench {
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/PictureExpand.h"
+#include "platform/common/PictureExpand.h"
 
 namespace rymd {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/sdl/ClipInBackground.h"
 #include "platform/sdl/FrameStats.h"
 #include "platform/sdl/KeyMap.h"
-#include "platform/sdl/KeyQueue.h"
+#include "platform/common/KeyQueue.h"
 #include "platform/sdl/SdlRun.h"
 #include "platform/sdl/SdlVideo.h"
 #include "platform/sdl/SdlWindow.h"

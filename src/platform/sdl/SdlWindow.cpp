@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/PictureExpand.h"
+#include "platform/common/PictureExpand.h"
 #include "platform/sdl/PictureFit.h"
 #include "platform/sdl/SdlVideo.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/sdl/KeyQueue.h"
+#include "platform/common/KeyQueue.h"
 
 namespace rymd {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/sdl/KeyQueue.h"
+#include "platform/common/KeyQueue.h"
 
 namespace rymd {
 
