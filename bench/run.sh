@@ -24,6 +24,7 @@ pairs = [
     ("frameDrawingOurPen", "frameDrawingSdl", 0.5, "our pen at most half SDL's time"),
     ("expandPicture", "copyExpandedPicture", 1.5, "expansion at most 1.5 x the copy"),
     ("titleReveal", "setRevealPixels", 3.0, "the reveal at most 3 x the memset"),
+    ("headlessDuelRecorded", "headlessDuel", 1.05, "recording within 5 % of not recording"),
 ]
 runs = json.load(open(sys.argv[1]))["benchmarks"]
 median = {b["run_name"]: b["cpu_time"] for b in runs if b.get("aggregate_name") == "median"}
