@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/PictureHash.h"
+#include "support/ReplayRun.h"
+
+// Recorded games played through headless, exactly as the program plays them, and held against
+// the expectation beside each recording: the end state and the picture at ticks all through the
+// game. Together the recordings reach every rule of the game (docs/recordings.md says which
+// recording reaches which), so a change that alters what any of them shows, even by a pixel
+// that the state never sees, is caught here. A recording added to tests/replays is a test.
+namespace rymd::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path folder = RYMD_REPLAYS_DIR;
+
+std::string recordingPath(const std::string& name) {
+    return (folder / (name + ".rec")).string();
+}
+
+std::vector<std::string> recordingsInSuite() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (entry.path().extension() == ".rec") names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::optional<std::string> fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::optional<ReplayRun> played(const std::string& name, std::optional<std::int64_t> ticks = {}) {
+    auto run = playReplay(recordingPath(name), ticks);
+    if (const auto* error = std::get_if<std::string>(&run)) {
+        ADD_FAILURE() << *error;
+        return std::nullopt;
+    }
+    return std::get<ReplayRun>(std::move(run));
+}
+
+class ReplaySuite : public testing::TestWithParam<std::string> {};
+
+TEST_P(ReplaySuite, PlaysAsItsExpectationSays) {
+    const std::string& name = GetParam();
+    const auto run = played(name);
+    ASSERT_TRUE(run);
+    const auto text = fileText(folder / (name + ".expect"));
+    ASSERT_TRUE(text) << "tests/replays/" << name << ".expect is missing: "
+                      << "scripts/update-replays.sh " << name << " writes it";
+    const auto expected = parseExpectation(*text);
+    if (const auto* error = std::get_if<std::string>(&expected)) {
+        FAIL() << "tests/replays/" << name << ".expect, " << *error;
+    }
+    const std::string report =
+        replayDifferences(std::get<ReplayExpectation>(expected), run->seen,
+                          replayCommands(recordingPath(name), RYMD_GAME_PROGRAM, RYMD_SOURCE_DIR));
+    if (!report.empty()) {
+        ADD_FAILURE() << name << ".rec no longer plays as " << name << ".expect says:\n"
+                      << report << "  if the change is meant, scripts/update-replays.sh " << name
+                      << " writes the expectation afresh";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, ReplaySuite, testing::ValuesIn(recordingsInSuite()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });
+
+// A recording renamed or removed without its expectation, or a key script dropped in without a
+// header, would otherwise be skipped without a word.
+TEST(ReplayFolder, HoldsRecordingsAndTheirExpectationsOnly) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const fs::path& path = entry.path();
+        if (path.extension() == ".expect") {
+            EXPECT_TRUE(fs::exists(fs::path(path).replace_extension(".rec")))
+                << path.filename() << " has no recording";
+        } else {
+            EXPECT_EQ(path.extension(), ".rec") << path.filename() << " is neither";
+        }
+    }
+}
+
+// A failing case names the command that shows the picture it found wrong; that command must
+// show the very picture the suite checked.
+TEST(ReplayFolder, ACheckedPictureIsTheOneARunCutAtItsTickEndsOn) {
+    const auto whole = played("scoring-hit");
+    ASSERT_TRUE(whole);
+    ASSERT_GE(whole->seen.pictures.size(), 10u);
+    for (const CheckedPicture& checked : whole->seen.pictures) {
+        const auto cut = played("scoring-hit", checked.tick);
+        ASSERT_TRUE(cut);
+        EXPECT_EQ(cut->outcome.summary.tick, checked.tick);
+        EXPECT_EQ(pictureHash(*cut->outcome.picture), checked.hash) << "tick " << checked.tick;
+    }
+}
+
+// How each game ends, written out: regenerating an expectation cannot quietly turn a win into
+// a loss or a game that runs its course into one that stops early.
+TEST(ReplayGames, EndAsTheyWerePlayed) {
+    struct Case {
+        const char* name;
+        const char* end;
+        float score1, score2;
+    };
+    const Case cases[] = {
+        {"collision", "ticks", 0, 0},
+        {"scoring-hit", "ticks", 1, 0},
+        {"won-five-to-one", "terminated", 5, 1},
+    };
+    for (const Case& c : cases) {
+        const auto run = played(c.name);
+        ASSERT_TRUE(run);
+        EXPECT_EQ(run->outcome.summary.end, c.end) << c.name;
+        EXPECT_EQ(run->outcome.game.scores[1], c.score1) << c.name;
+        EXPECT_EQ(run->outcome.game.scores[2], c.score2) << c.name;
+    }
+}
+
+TEST(ReplayGames, AScoringHitStartsTheNextBout) {
+    const auto run = played("scoring-hit");
+    ASSERT_TRUE(run);
+    const GameState& game = run->outcome.game;
+    EXPECT_EQ(game.ships[1].heading, 180);  // back at the start of a bout, flying apart
+    EXPECT_EQ(game.ships[2].heading, 0);
+    EXPECT_EQ(game.ships[1].missileLive, 0);
+}
+
+TEST(ReplayGames, TheStepThatFindsACollisionStillMovesItsShip) {
+    const auto run = played("collision");
+    ASSERT_TRUE(run);
+    const GameState& game = run->outcome.game;
+    // Player 2's step found the collision, so ship 2 has taken one step more than ship 1.
+    EXPECT_EQ(300 - game.ships[1].x, 15);
+    EXPECT_EQ(game.ships[2].x - 340, 18);
+}
+
+}  // namespace
+}  // namespace rymd::test

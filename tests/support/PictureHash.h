@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+#include "screen/Framebuffer.h"
+
+namespace rymd::test {
+
+// FNV-1a, 64 bits, over the picture's 307,200 palette indices row after row from the top left.
+// Simple enough to write again anywhere a picture needs checking, and every step of it is a
+// bijection of the running value, so a change of any one pixel always changes the hash.
+inline std::uint64_t pictureHash(const Framebuffer& picture) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const std::uint8_t index : picture.pixels) {
+        hash ^= index;
+        hash *= 0x100000001b3u;
+    }
+    return hash;
+}
+
+}  // namespace rymd::test
