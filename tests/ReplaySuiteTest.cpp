@@ -104,11 +104,11 @@ TEST(ReplayFolder, HoldsRecordingsAndTheirExpectationsOnly) {
 // A failing case names the command that shows the picture it found wrong; that command must
 // show the very picture the suite checked.
 TEST(ReplayFolder, ACheckedPictureIsTheOneARunCutAtItsTickEndsOn) {
-    const auto whole = played("scoring-hit");
+    const auto whole = played("title-interrupted");
     ASSERT_TRUE(whole);
     ASSERT_GE(whole->seen.pictures.size(), 10u);
     for (const CheckedPicture& checked : whole->seen.pictures) {
-        const auto cut = played("scoring-hit", checked.tick);
+        const auto cut = played("title-interrupted", checked.tick);
         ASSERT_TRUE(cut);
         EXPECT_EQ(cut->outcome.summary.tick, checked.tick);
         EXPECT_EQ(pictureHash(*cut->outcome.picture), checked.hash) << "tick " << checked.tick;
@@ -125,7 +125,15 @@ TEST(ReplayGames, EndAsTheyWerePlayed) {
     };
     const Case cases[] = {
         {"collision", "ticks", 0, 0},
+        {"decay", "ticks", 1, 0},
+        {"drained-keys", "terminated", 0, 5},  // though a space and a q waited at every box
+        {"duel", "ticks", 1, 1},
+        {"edge-collisions", "ticks", 0, 0},
+        {"homing", "ticks", 2, 2},
         {"scoring-hit", "ticks", 1, 0},
+        {"shield", "ticks", 0, 2},
+        {"speed", "ticks", 0, 0},
+        {"title-interrupted", "terminated", 0, 0},  // by q; the Q before it ends nothing
         {"won-five-to-one", "terminated", 5, 1},
     };
     for (const Case& c : cases) {
