@@ -27,7 +27,7 @@ declare -A options=(
     [game]="-max_len=8192 -timeout=30"
 )
 mkdir -p "$work/corpus/keyscript"
-cp tests/scripts/*.txt "$work/corpus/keyscript/" 2>/dev/null || true
+cp tests/replays/*.rec "$work/corpus/keyscript/"
 
 echo "== fuzzing each target for ${seconds} s"
 pids=()
