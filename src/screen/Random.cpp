@@ -1,6 +1,6 @@
 #include "screen/Random.h"
 
-#include <bit>
+#include <cstring>
 
 namespace rymd {
 namespace {
@@ -16,7 +16,11 @@ std::uint64_t mix(std::uint64_t z) {
 }  // namespace
 
 void MixingRandom::reseed(double seed) {
-    state_ = mix(state_ ^ std::bit_cast<std::uint64_t>(seed)) + weyl;
+    // The clock's bits, not its value: memcpy rather than bit_cast, which not every standard
+    // library we build with has yet.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &seed, sizeof bits);
+    state_ = mix(state_ ^ bits) + weyl;
 }
 
 float MixingRandom::next() {

@@ -23,6 +23,17 @@ inline constexpr std::array<std::uint32_t, 16> xrgbPalette = [] {
     return words;
 }();
 
+// The palette as the words a canvas's RGBA bytes make on a little-endian machine (WebAssembly
+// is one): red in the low byte, then green and blue, alpha opaque.
+inline constexpr std::array<std::uint32_t, 16> rgbaPalette = [] {
+    std::array<std::uint32_t, 16> words{};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        words[i] = 0xFF000000u | std::uint32_t{palette[i].b} << 16 |
+                   std::uint32_t{palette[i].g} << 8 | palette[i].r;
+    }
+    return words;
+}();
+
 // One word a pixel through the table. Only the low four bits of an index name a colour, so
 // no byte can read outside the palette.
 inline void expandToXrgbPortable(const std::uint8_t* in, std::uint32_t* out, std::size_t count) {
@@ -90,6 +101,14 @@ inline void expandToXrgb(const Framebuffer& picture, void* out, std::size_t pitc
 // The same into a tightly packed buffer of width x height words.
 inline void expandToXrgb(const Framebuffer& picture, std::uint32_t* out) {
     expandToXrgb(picture, out, Framebuffer::width * sizeof(std::uint32_t));
+}
+
+// The picture as a canvas's ImageData holds it, width x height words. A browser draws a frame
+// from it at most once a tick, so the plain table walk is fast enough.
+inline void expandToRgba(const Framebuffer& picture, std::uint32_t* out) {
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+        out[i] = rgbaPalette[picture.pixels[i] & 15];
+    }
 }
 
 }  // namespace rymd
