@@ -1,0 +1,76 @@
+#include "platform/web/WebLink.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+#include <utility>
+
+namespace rymd {
+
+WebPlay playByPeople(double timeOfDay) {
+    WebPlay play;
+    play.clock = timeOfDay;
+    return play;
+}
+
+std::variant<WebPlay, std::string> playOfLink(const LinkParam& param,
+                                              const std::optional<std::string>& recording,
+                                              double timeOfDay) {
+    const auto script = recording ? recording : param("script");
+    const auto fpsText = param("fps");
+    const auto clockText = param("clock");
+    const auto ticksText = param("ticks");
+    const char* source = recording ? "the recording" : "?script";
+
+    WebPlay play = playByPeople(timeOfDay);
+    play.watch = recording.has_value();
+    std::optional<int> fps;
+    std::optional<double> clock;
+    if (fpsText) {
+        fps = parseFps(*fpsText);
+        if (!fps) return "?fps=" + *fpsText + ": ticks a second are a whole number, 10 to 240";
+    }
+    if (clockText) {
+        clock = parseClock(*clockText);
+        if (!clock) return "?clock=" + *clockText + ": seconds since midnight, 0 to below 86400";
+    }
+    if (ticksText) {
+        std::int64_t ticks = 0;
+        const char* end = ticksText->data() + ticksText->size();
+        const auto [ptr, ec] = std::from_chars(ticksText->data(), end, ticks);
+        if (ticksText->empty() || ec != std::errc() || ptr != end || ticks < 0) {
+            return "?ticks=" + *ticksText + ": a whole number of ticks, 0 or more";
+        }
+        play.end = ticks;
+        play.still = true;
+    }
+    Recording keys;
+    if (script) {
+        std::istringstream in(*script);
+        auto parsed = parseRecording(in);
+        if (const auto* error = std::get_if<ScriptError>(&parsed)) {
+            return std::string(source) + ", line " + std::to_string(error->line) + ": " +
+                   error->message;
+        }
+        keys = std::get<Recording>(std::move(parsed));
+    }
+    // A recording's own pace and clock; the link may only repeat them.
+    if (fps && keys.fps && *fps != *keys.fps) {
+        return "?fps=" + *fpsText + " contradicts " + source + "'s fps " +
+               std::to_string(*keys.fps);
+    }
+    if (clock && keys.clock && *clock != *keys.clock) {
+        return "?clock=" + *clockText + " contradicts " + source + "'s clock " +
+               rymd::clockText(*keys.clock);
+    }
+    if (script || ticksText) play.clock = defaultClock;
+    if (clock) play.clock = *clock;
+    if (keys.clock) play.clock = *keys.clock;
+    if (fps) play.fps = *fps;
+    if (keys.fps) play.fps = *keys.fps;
+    if (keys.end) play.end = play.end ? std::min(*play.end, *keys.end) : *keys.end;
+    play.keys = std::move(keys.keys);
+    return play;
+}
+
+}  // namespace rymd

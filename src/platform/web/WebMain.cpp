@@ -1,0 +1,135 @@
+// Rymdduell in a browser: reads the page's link, plays games on the page one after another,
+// and says how each one ended. The page around it is page.js and index.html.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstring>
+#include <string>
+#include <variant>
+
+#include "game/GameLoop.h"
+#include "game/GameState.h"
+#include "platform/common/Recording.h"
+#include "platform/common/StateJson.h"
+#include "platform/common/TickClock.h"
+#include "platform/web/WebKeys.h"
+#include "platform/web/WebLink.h"
+#include "platform/web/WebPage.h"
+#include "platform/web/WebPlatform.h"
+#include "screen/Random.h"
+#include "screen/Screen.h"
+
+namespace rymd {
+namespace {
+
+WebPlatform* playing = nullptr;  // the game in progress, for the keys to reach
+
+// A key the game takes is the game's alone: the page does not scroll on space, nor does a
+// letter start the browser's find. Combinations with Ctrl, Alt or Meta, and keys that are not
+// the game's (F5, F11, Tab), are the browser's.
+EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
+    if (event->ctrlKey || event->altKey || event->metaKey) return EM_FALSE;
+    if (std::strcmp(event->code, "Escape") == 0 && playing) {
+        playing->escapePressed();
+        return EM_FALSE;  // Esc also leaves full screen
+    }
+    const auto key = webKeyOf(event->code, event->key);
+    if (!key) return EM_FALSE;
+    if (!page::started()) {
+        page::start();  // the key that starts the page is not one of the game's
+    } else if (playing) {
+        // A held key repeats as the system repeats it, like a keyboard buffer fills.
+        playing->keyPressed(*key);
+    }
+    return EM_TRUE;
+}
+
+std::string scoreLine(const GameState& game) {
+    return std::to_string(static_cast<int>(game.scores[1])) + "–" +
+           std::to_string(static_cast<int>(game.scores[2]));
+}
+
+// How a game ended, in the game's own language.
+std::string endingLine(const std::string& reason, const GameState& game) {
+    if (reason == "terminated") {
+        for (int player : {1, 2}) {
+            if (game.scores[player] >= 5) {
+                return "Spelare " + std::to_string(player) + " vann med " + scoreLine(game) + ".";
+            }
+        }
+        return "Spelet avslutades med q vid " + scoreLine(game) + ".";
+    }
+    if (reason == "ticks") return "Inspelningen är slut, vid " + scoreLine(game) + ".";
+    return "Uppspelningen avbröts vid " + scoreLine(game) + ".";
+}
+
+// Plays one game to its end and says why it ended.
+std::string playOne(WebPlatform& platform, GameState& game, Screen& screen) {
+    playing = &platform;
+    std::string reason = "terminated";
+    try {
+        runGame(game, screen);
+    } catch (const GameTerminated&) {
+    } catch (const PlayStopped& stopped) {
+        reason = stopped.reason;
+    }
+    playing = nullptr;
+    return reason;
+}
+
+}  // namespace
+}  // namespace rymd
+
+// A touch button or a tap on the picture: the key that player's button stands for.
+extern "C" EMSCRIPTEN_KEEPALIVE void rymd_touch_key(int key) {
+    if (!rymd::page::started()) {
+        rymd::page::start();
+    } else if (rymd::playing) {
+        rymd::playing->keyPressed(static_cast<char>(key));
+    }
+}
+
+int main() {
+    using namespace rymd;
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKeyDown);
+
+    if (page::linkBroken()) return 0;
+    auto link = playOfLink(page::linkParam, page::recording(), timeOfDayNow());
+    if (const auto* error = std::get_if<std::string>(&link)) {
+        page::failed(*error);
+        return 0;
+    }
+    WebPlay play = std::get<WebPlay>(link);
+    for (;;) {
+        WebPlatform platform(play);
+        MixingRandom random;
+        Screen screen(platform, random);
+        GameState game;
+        const double began = page::now();
+        const std::string reason = playOne(platform, game, screen);
+        const double playedMs = page::now() - began;
+        // Stopped by the page, a game ends as a closed window's does.
+        const bool own = reason == "terminated" || reason == "ticks" || reason == "waiting";
+        const RunSummary run{own ? reason : "closed", platform.frames(), platform.tick()};
+        page::finished(recordingEndLine(firstTickNotPlayed(run)), stateJson(run, game));
+        platform.present(screen.framebuffer());
+        if (play.still) {
+            page::still(playedMs);
+            return 0;
+        }
+        if (reason != "dropped") page::ended(endingLine(reason, game));
+        // A recording dropped on the page is watched next; otherwise people play again.
+        if (page::recordingWaiting()) {
+            auto watched = playOfLink([](const char*) { return std::optional<std::string>(); },
+                                      page::recording(), timeOfDayNow());
+            if (const auto* error = std::get_if<std::string>(&watched)) {
+                page::ended("Filen går inte att spela: " + *error);
+                play = playByPeople(timeOfDayNow());
+            } else {
+                play = std::get<WebPlay>(watched);
+            }
+        } else {
+            play = playByPeople(timeOfDayNow());
+        }
+    }
+}

@@ -1,0 +1,103 @@
+#include "platform/web/WebPage.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+// The JavaScript halves live in page.js, as RymdPage; each of these only passes the call on.
+// clang-format reads the JavaScript as C++ and tears "===" apart: off for these.
+// clang-format off
+
+EM_JS(double, rymd_page_now, (), { return performance.now(); });
+EM_JS(void, rymd_page_show, (const void* rgba), { RymdPage.show(rgba); });
+EM_ASYNC_JS(void, rymd_page_sleep_until, (double deadline, int wakeOnKey),
+            { await RymdPage.sleepUntil(deadline, wakeOnKey); });
+EM_ASYNC_JS(void, rymd_page_yield, (), { await new Promise(function(r) { setTimeout(r, 0); }); });
+EM_JS(void, rymd_page_began, (const char* header), { RymdPage.began(UTF8ToString(header)); });
+EM_JS(void, rymd_page_key_joined, (const char* line), { RymdPage.keyJoined(UTF8ToString(line)); });
+EM_JS(void, rymd_page_finished, (const char* endLine, const char* state),
+      { RymdPage.finished(UTF8ToString(endLine), UTF8ToString(state)); });
+EM_JS(void, rymd_page_wake, (), { RymdPage.wakeOnKey(); });
+EM_JS(int, rymd_page_started, (), { return RymdPage.started ? 1 : 0; });
+EM_JS(void, rymd_page_start, (), { RymdPage.start(); });
+EM_JS(char*, rymd_page_text, (const char* name, int which), {
+    var text = RymdPage.text(UTF8ToString(name), which);
+    if (text === null || text === undefined) return 0;
+    var size = lengthBytesUTF8(text) + 1;
+    var at = _malloc(size);
+    stringToUTF8(text, at, size);
+    return at;
+});
+EM_JS(int, rymd_page_link_broken, (), { return RymdPage.linkBroken ? 1 : 0; });
+EM_JS(int, rymd_page_recording_waiting, (), { return RymdPage.dropped !== null ? 1 : 0; });
+EM_ASYNC_JS(void, rymd_page_ended, (const char* line),
+            { await RymdPage.ended(UTF8ToString(line)); });
+EM_JS(void, rymd_page_still, (double playedMs), { RymdPage.still(playedMs); });
+EM_JS(void, rymd_page_failed, (const char* message), { RymdPage.failed(UTF8ToString(message)); });
+// clang-format on
+
+namespace rymd::page {
+namespace {
+
+std::optional<std::string> takeText(char* text) {
+    if (!text) return std::nullopt;
+    std::string value(text);
+    std::free(text);
+    return value;
+}
+
+}  // namespace
+
+double now() {
+    return rymd_page_now();
+}
+void show(const std::uint32_t* rgba) {
+    rymd_page_show(rgba);
+}
+void sleepUntil(double deadline, bool wakeOnKey) {
+    rymd_page_sleep_until(deadline, wakeOnKey);
+}
+void yieldNow() {
+    rymd_page_yield();
+}
+void began(const std::string& header) {
+    rymd_page_began(header.c_str());
+}
+void keyJoined(const std::string& line) {
+    rymd_page_key_joined(line.c_str());
+}
+void finished(const std::string& endLine, const std::string& state) {
+    rymd_page_finished(endLine.c_str(), state.c_str());
+}
+void wake() {
+    rymd_page_wake();
+}
+bool started() {
+    return rymd_page_started() != 0;
+}
+void start() {
+    rymd_page_start();
+}
+std::optional<std::string> linkParam(const char* name) {
+    return takeText(rymd_page_text(name, 0));
+}
+std::optional<std::string> recording() {
+    return takeText(rymd_page_text("", 1));
+}
+bool linkBroken() {
+    return rymd_page_link_broken() != 0;
+}
+bool recordingWaiting() {
+    return rymd_page_recording_waiting() != 0;
+}
+void ended(const std::string& line) {
+    rymd_page_ended(line.c_str());
+}
+void still(double playedMs) {
+    rymd_page_still(playedMs);
+}
+void failed(const std::string& message) {
+    rymd_page_failed(message.c_str());
+}
+
+}  // namespace rymd::page

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace rymd {
+
+// The page around the game, in page.js; these calls are the only way C++ reaches it. Times
+// are the page's clock, performance.now(), in milliseconds.
+namespace page {
+
+double now();
+
+// Puts a 640 x 480 picture of RGBA words on the canvas.
+void show(const std::uint32_t* rgba);
+
+// Gives the browser the processor until the deadline, and past it for as long as the game
+// stands still: before the first click or key, and while the tab is hidden. With wakeOnKey,
+// a key ends the sleep early. So does a recording dropped on the page.
+void sleepUntil(double deadline, bool wakeOnKey);
+
+// Lets the browser run its own work for a moment (a long still picture being played).
+void yieldNow();
+
+// A game began, with this recording header; a key joined its queue, as this recording line
+// (and wakes a sleep that a key may end); the game stopped, with its recording's end line and
+// its end state as headless writes it. The page keeps them, to save the game as a recording.
+void began(const std::string& header);
+void keyJoined(const std::string& line);
+void finished(const std::string& endLine, const std::string& state);
+// Wakes a sleep that a key may end.
+void wake();
+
+// Whether the player has clicked or pressed a key to start; starting now, if not.
+bool started();
+void start();
+
+// A value of the page's link (already decoded), or the recording to watch, if any.
+std::optional<std::string> linkParam(const char* name);
+std::optional<std::string> recording();
+// The link's recording could not be fetched (the page has said so).
+bool linkBroken();
+// A recording was dropped on the page: the game in progress gives way to it.
+bool recordingWaiting();
+
+// The game in progress ended: the last picture stays, with this line and the button to play
+// again. Sleeps until the button is pressed or a recording dropped.
+void ended(const std::string& line);
+// The picture of a ?ticks link is final: nothing around it, nothing more to do.
+void still(double playedMs);
+// The link cannot be played: the page says why.
+void failed(const std::string& message);
+
+}  // namespace page
+}  // namespace rymd

@@ -1,0 +1,266 @@
+// The page around the game: the canvas and its zoom, the start, the pace's sleeps, the touch
+// buttons, the end of a game, recordings in and out. The game itself is all WebAssembly; this
+// only shows its pictures and hands it keys. Bundled before the module's own code, so the
+// three built files are the whole site.
+var RymdPage = (function () {
+  'use strict';
+  var width = 640, height = 480;
+  var link = new URLSearchParams(location.search);
+  var $ = function (id) { return document.getElementById(id); };
+
+  var self = {
+    started: false,
+    stillPicture: link.has('ticks'),
+    dropped: null,      // a recording dropped on the page, waiting to be watched
+    fetched: null,      // the recording of ?replay=URL
+    firstPictureAt: null,
+    playedMs: null,     // a still picture: how long it took to play
+    header: '', lines: [], endLine: '', state: null,  // the game shown, as a recording
+    over: false,        // the game on the page has ended
+    linkBroken: false,  // the link's recording could not be fetched: nothing to play
+  };
+
+  // ---- the picture: a 640 x 480 canvas of the game's own, drawn onto the page's canvas at a
+  // whole zoom of real screen pixels, so every game pixel is an exact square at any
+  // device-pixel ratio.
+  var source = document.createElement('canvas');
+  source.width = width;
+  source.height = height;
+  var sourceContext = source.getContext('2d');
+  var image = null;
+  var screenCanvas = $('screen');
+  var screenContext = screenCanvas.getContext('2d', {alpha: false});
+
+  function paint() {
+    var w = screenCanvas.width, h = screenCanvas.height;
+    screenContext.fillStyle = '#000';
+    screenContext.fillRect(0, 0, w, h);
+    if (self.firstPictureAt === null) return;
+    var fit = Math.min(w / width, h / height);
+    // Smaller than the picture: shown whole, shrunk, keeping its shape.
+    var zoom = fit >= 1 ? Math.floor(fit) : fit;
+    var dw = Math.round(width * zoom), dh = Math.round(height * zoom);
+    screenContext.imageSmoothingEnabled = fit < 1;
+    screenContext.drawImage(source, Math.floor((w - dw) / 2), Math.floor((h - dh) / 2), dw, dh);
+  }
+
+  // The canvas's backing store follows its size in device pixels exactly; rounding CSS pixels
+  // times devicePixelRatio is off by one at fractional ratios, and then shows seams.
+  function fitBackingStore(w, h) {
+    if (screenCanvas.width === w && screenCanvas.height === h) return;
+    screenCanvas.width = w;
+    screenCanvas.height = h;
+    paint();
+  }
+  try {
+    new ResizeObserver(function (entries) {
+      var entry = entries[entries.length - 1];
+      if (entry.devicePixelContentBoxSize) {
+        var box = entry.devicePixelContentBoxSize[0];
+        fitBackingStore(box.inlineSize, box.blockSize);
+      } else {
+        var ratio = window.devicePixelRatio || 1;
+        fitBackingStore(Math.round(entry.contentRect.width * ratio),
+                        Math.round(entry.contentRect.height * ratio));
+      }
+    }).observe(screenCanvas, {box: 'device-pixel-content-box'});
+  } catch (e) {
+    new ResizeObserver(function () {
+      var ratio = window.devicePixelRatio || 1;
+      fitBackingStore(Math.round(screenCanvas.clientWidth * ratio),
+                      Math.round(screenCanvas.clientHeight * ratio));
+    }).observe(screenCanvas);
+  }
+
+  // The game's own picture, 640 x 480, as a PNG data URL: what the tests compare.
+  self.picture = function () { return source.toDataURL('image/png'); };
+
+  self.show = function (rgba) {
+    // WebAssembly's memory never grows here, so one view over the picture serves every frame.
+    if (image === null) {
+      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
+                            width, height);
+    }
+    sourceContext.putImageData(image, 0, 0);
+    if (self.firstPictureAt === null) self.firstPictureAt = performance.now();
+    paint();
+  };
+
+  // ---- time: the game sleeps between ticks. It runs only once started and while the tab is
+  // visible; a hidden tab holds the game where it is instead of playing on unseen.
+  var sleeper = null;  // the sleep in progress: {timer, wakeOnKey, resolve}
+
+  function running() { return self.started && !document.hidden; }
+
+  function endSleep() {
+    if (sleeper === null) return;
+    var s = sleeper;
+    sleeper = null;
+    clearTimeout(s.timer);
+    s.resolve();
+  }
+  function checkSleep() {
+    if (sleeper !== null && running()) endSleep();
+  }
+  // A wake must come from a timer of its own: resuming the game from inside an event handler
+  // that WebAssembly is still on the stack of would tear the game's stack apart.
+  function wakeSoon() {
+    if (sleeper === null) return;
+    clearTimeout(sleeper.timer);
+    sleeper.timer = setTimeout(checkSleep, 0);
+  }
+
+  self.sleepUntil = function (deadline, wakeOnKey) {
+    return new Promise(function (resolve) {
+      sleeper = {resolve: resolve, wakeOnKey: wakeOnKey,
+                 timer: setTimeout(checkSleep, Math.max(0, deadline - performance.now()))};
+    });
+  };
+  self.wakeOnKey = function () {
+    if (sleeper !== null && sleeper.wakeOnKey) wakeSoon();
+  };
+  document.addEventListener('visibilitychange', function () { if (running()) wakeSoon(); });
+
+  self.start = function () {
+    if (self.started) return;
+    self.started = true;
+    $('gate').hidden = true;
+    screenCanvas.focus();
+    wakeSoon();
+  };
+  $('gate').addEventListener('click', self.start);
+
+  // ---- the game as a recording: the page keeps the lines of the game it shows.
+  self.began = function (header) {
+    self.header = header;
+    self.lines = [];
+    self.endLine = '';
+    self.state = null;
+    self.over = false;
+  };
+  self.keyJoined = function (line) {
+    self.lines.push(line);
+    self.wakeOnKey();
+  };
+  self.finished = function (endLine, state) {
+    self.endLine = endLine;
+    self.state = state;
+  };
+  self.recordingText = function () {
+    return self.header + self.lines.join('') + self.endLine;
+  };
+
+  // ---- the end of a game: the last picture stays, with how it ended.
+  var again = null;
+  self.ended = function (line) {
+    self.over = true;
+    $('endline').textContent = line;
+    $('ending').hidden = false;
+    return new Promise(function (resolve) { again = resolve; });
+  };
+  function playAgain() {
+    if (again === null) return;
+    $('ending').hidden = true;
+    var resolve = again;
+    again = null;
+    // From a timer, as every resumption of the game.
+    setTimeout(resolve, 0);
+  }
+  $('again').addEventListener('click', function () { screenCanvas.focus(); playAgain(); });
+  $('save').addEventListener('click', function () {
+    var file = new Blob([self.recordingText()], {type: 'text/plain'});
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(file);
+    a.download = 'rymdduell-' + new Date().toISOString().slice(0, 19).replace(/[-:]/g, '')
+        .replace('T', '-') + '.rec';
+    a.click();
+    URL.revokeObjectURL(a.href);
+  });
+
+  self.still = function (playedMs) {
+    self.playedMs = playedMs;
+    self.over = true;
+  };
+  self.failed = function (message) {
+    self.over = true;
+    $('gate').hidden = true;
+    $('failure').textContent = 'Rymdduell kan inte spela länken: ' + message;
+    $('failure').hidden = false;
+  };
+
+  // ---- the link, and recordings to watch.
+  self.text = function (name, which) {
+    if (which === 0) return link.get(name);
+    var text = self.dropped !== null ? self.dropped : self.fetched;
+    self.dropped = null;
+    self.fetched = null;
+    return text;
+  };
+
+  document.addEventListener('dragover', function (e) { e.preventDefault(); });
+  document.addEventListener('drop', function (e) {
+    e.preventDefault();
+    var file = e.dataTransfer && e.dataTransfer.files[0];
+    if (!file || self.stillPicture) return;
+    file.text().then(function (text) {
+      self.dropped = text;
+      self.start();
+      endSleep();
+      playAgain();
+    });
+  });
+
+  // ---- touch: each player's buttons on their own side, a tap on the picture for space.
+  var touchKeys = {p1: ['1', '2', '3', '4'], p2: ['7', '8', '9', '0']};
+  function sendKey(key) { Module._rymd_touch_key(key.charCodeAt(0)); }
+  function showTouch() {
+    if (self.stillPicture) return;
+    document.body.classList.add('touch');
+  }
+  if (navigator.maxTouchPoints > 0 || link.has('touch')) showTouch();
+  window.addEventListener('touchstart', showTouch, {passive: true});
+  Array.prototype.forEach.call(document.querySelectorAll('[data-key]'), function (button) {
+    button.addEventListener('pointerdown', function (e) {
+      e.preventDefault();
+      sendKey(button.getAttribute('data-key'));
+    });
+    button.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  });
+  screenCanvas.addEventListener('pointerdown', function (e) {
+    if (!self.started) return;
+    e.preventDefault();
+    sendKey(' ');
+  });
+
+  $('fullscreen').addEventListener('click', function () {
+    var stage = $('stage');
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (stage.requestFullscreen) stage.requestFullscreen();
+    else if (stage.webkitRequestFullscreen) stage.webkitRequestFullscreen();
+    screenCanvas.focus();
+  });
+
+  if (self.stillPicture) {
+    // A picture link: the picture alone, nothing to start.
+    document.body.classList.add('still');
+    self.started = true;
+    $('gate').hidden = true;
+  }
+  return self;
+})();
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  var url = new URLSearchParams(location.search).get('replay');
+  if (url === null) return;
+  addRunDependency('replay');
+  fetch(url).then(function (response) {
+    if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+    return response.text();
+  }).then(function (text) {
+    RymdPage.fetched = text;
+  }, function (error) {
+    RymdPage.failed('?replay=' + url + ': ' + error.message);
+    RymdPage.linkBroken = true;
+  }).then(function () { removeRunDependency('replay'); });
+});
