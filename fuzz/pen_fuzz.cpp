@@ -2,8 +2,8 @@
 // same pen, as the game sends colour, angle, placement and shape one string at a time. No
 // input may crash it, write outside the picture (ASan and the library's bounds checks stop
 // that), run long, or leave the pen anywhere but near the screen. A second pen reads every
-// string with a blank in front, which means nothing to the notation but keeps the pen from
-// spotting it as one lone command: both pens must end up alike.
+// string with blanks behind, which mean nothing to the notation but make it too long for the
+// pen's cache of shapes: found or read, both pens must end up alike.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,9 +15,9 @@
 
 namespace {
 
-// As far as a position may get: the pen holds numbers at 2^24, and one relative move on top
+// As far as a position may get: the pen holds numbers at penLimit, and one relative move on top
 // of a held position reaches at most twice that.
-constexpr int farthest = 2 << 24;
+constexpr int farthest = 2 * rymd::penLimit;
 
 void require(bool holds, const char* what, const rymd::DrawPen& pen) {
     if (holds) return;
@@ -39,10 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view commands = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         pen.run(*fb, commands);
-        read.run(*readFb, " " + std::string(commands));
+        read.run(*readFb,
+                 std::string(commands) + std::string(rymd::DrawProgramCache::longest + 1, ' '));
         require(pen.x() == read.x() && pen.y() == read.y() && pen.colour() == read.colour() &&
                     pen.angle() == read.angle(),
-                "a string spotted as one command left the pen unlike reading it", pen);
+                "a string found in the cache left the pen unlike reading it", pen);
         require(pen.x() >= -farthest && pen.x() <= farthest, "x out of bounds", pen);
         require(pen.y() >= -farthest && pen.y() <= farthest, "y out of bounds", pen);
         require(pen.colour() <= 15, "colour beyond the palette", pen);

@@ -7,7 +7,7 @@
 
 #include "game/Bout.h"
 #include "screen/DrawPen.h"
-#include "screen/DrawProgram.h"
+#include "screen/DrawProgramCache.h"
 #include "screen/Numbers.h"
 
 // The pen keeps shape strings read for the angle they start at. Whatever it finds there must
@@ -38,8 +38,8 @@ struct TwoPens {
     bool samePictures() const { return cachedPicture->pixels == readPicture->pixels; }
 };
 
-// The game's shapes, and shapes that change colour or angle partway, each longer than the
-// shortest text the cache holds so that they go through it.
+// The game's shapes, and shapes that change colour or angle partway, each short enough for the
+// cache to keep.
 const std::vector<std::string> shapes = {
     shipShapeText,
     missileShapeText,
@@ -200,13 +200,14 @@ TEST(DrawPenCache, ShapesFarFromTheScreenAreClampedAsWhenRead) {
 }
 
 TEST(DrawPenCache, RandomTextsDrawTheSameFromTheCacheAsReadAfresh) {
-    // Texts from the pen's own alphabet, of the lengths the cache holds and around them, each
-    // run twice in a row and again later, so that hits, misses and evictions all occur.
+    // Texts from the pen's own alphabet, of the lengths the cache holds and just beyond, each
+    // run twice in a row and again later, so that hits, misses and evictions all occur, and
+    // texts that draw nothing (never kept) pass between those that do.
     std::mt19937 random(2026);
     const std::string alphabet = "UDLREFGHBMCTAudlrbmcta0123456789000,,++--  \tX";
     std::vector<std::string> texts;
     for (int n = 0; n < 400; ++n) {
-        std::string text(DrawProgramCache::shortest - 2 + random() % 20, ' ');
+        std::string text(1 + random() % (DrawProgramCache::longest + 4), ' ');
         for (auto& c : text) c = alphabet[random() % alphabet.size()];
         texts.push_back(text);
     }

@@ -2,25 +2,21 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdlib>
 #include <string_view>
 
-#include "screen/LoneCommand.h"
+#include "screen/Numbers.h"
 #include "screen/Raster.h"
 
 namespace rymd {
 namespace {
 
-constexpr std::int64_t limit = penLimit;
-
 int saturate(std::int64_t v) {
-    return static_cast<int>(std::clamp(v, -limit, limit));
+    return static_cast<int>(std::clamp(v, -std::int64_t{penLimit}, std::int64_t{penLimit}));
 }
 
 // The renderer's texts, written in place and made a string once, as they are built for every
-// shape of every frame. The numbers are written as numberText writes them, a blank before one
-// without a sign.
+// shape of every frame. Numbers are written by the game's own number writer.
 class PenText {
   public:
     void put(std::string_view part) {
@@ -28,14 +24,13 @@ class PenText {
         length_ += part.size();
     }
     void number(int value) {
-        if (value >= 0) put(" ");
-        const char* const end = std::to_chars(text_ + length_, text_ + room, value).ptr;
-        length_ = static_cast<std::size_t>(end - text_);
+        length_ = static_cast<std::size_t>(putNumberText(text_ + length_, value) - text_);
     }
     std::string str() const { return std::string(text_, length_); }
 
   private:
-    static constexpr std::size_t room = 48;  // the longest: 8 characters and two of 11 at most
+    // The longest: "BM 0," " BM" ",+0" and two numbers.
+    static constexpr std::size_t room = 11 + 2 * numberTextRoom;
     char text_[room];
     std::size_t length_ = 0;
 };
@@ -43,41 +38,23 @@ class PenText {
 }  // namespace
 
 void DrawPen::run(Framebuffer& fb, std::string_view commands) {
-    if (DrawProgramCache::holds(commands)) {
-        const DrawProgramCache::Program program = cache_.find(commands, angle_);
-        // The game's shapes are drawn near the screen and never come near the limit, so their
-        // positions need no clamping; what might is clamped as always.
-        if (std::max(std::abs(x_), std::abs(y_)) <= penLimit - program.reach) {
-            carryOut<false>(fb, program.ops);
-        } else {
-            carryOut<true>(fb, program.ops);
-        }
-        angle_ = program.endAngle;
+    if (!DrawProgramCache::holds(commands)) {
+        // Longer than any shape: read and carried out a piece at a time.
+        DrawStringReader reader(commands, angle_);
+        std::array<PenOp, 16> ops;
+        while (!reader.done()) carryOut<true>(fb, std::span(ops).first(reader.read(ops)));
+        angle_ = reader.angle();
         return;
     }
-    // The renderer's one-command texts are all shorter than the texts the cache holds, so a
-    // shape is not looked at twice; a longer one-command text is found in the cache just as well.
-    if (const auto lone = readLoneCommand(commands)) {
-        switch (lone->kind) {
-            case LoneCommand::Kind::colour:
-                colour_ = static_cast<std::uint8_t>(lone->x);
-                break;
-            case LoneCommand::Kind::turn:
-                angle_ = lone->x;
-                break;
-            case LoneCommand::Kind::place:
-                x_ = lone->x;
-                y_ = lone->y;
-                break;
-        }
-        return;
+    const DrawProgramCache::Program program = cache_.programOf(commands, angle_);
+    // The game's shapes are drawn near the screen and never come near the limit, so their
+    // positions need no clamping; what might is clamped as always.
+    if (std::max(std::abs(x_), std::abs(y_)) <= penLimit - program.reach) {
+        carryOut<false>(fb, program.ops);
+    } else {
+        carryOut<true>(fb, program.ops);
     }
-    // Everything else is read a piece at a time: the ops are the same either way, and so is
-    // every pixel.
-    DrawStringReader reader(commands, angle_);
-    std::array<PenOp, 16> ops;
-    while (!reader.done()) carryOut<true>(fb, std::span(ops).first(reader.read(ops)));
-    angle_ = reader.angle();
+    angle_ = program.endAngle;
 }
 
 template <bool clamped>

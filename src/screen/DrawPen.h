@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "screen/DrawProgram.h"
+#include "screen/DrawProgramCache.h"
+#include "screen/DrawStringReader.h"
 #include "screen/Framebuffer.h"
 
 namespace rymd {
@@ -25,10 +26,9 @@ namespace rymd {
 // Anything else is skipped one character at a time, and a command without its number does
 // nothing, so no string can stall the pen or draw outside the framebuffer.
 //
-// The shapes the game sends every frame are kept read, for the angle they start at, in a cache
-// of the pen's own (DrawProgramCache), and the colours, turns and placements sent between them
-// are spotted without reading (readLoneCommand): a string sets the same pixels and leaves the
-// same pen whichever way it went.
+// Every text is read by DrawStringReader; the shapes the game sends every frame are kept as
+// read, for the angle they start at, in a cache of the pen's own (DrawProgramCache), so a
+// string sets the same pixels and leaves the same pen whether it was found there or read.
 class DrawPen {
   public:
     void run(Framebuffer& fb, std::string_view commands);

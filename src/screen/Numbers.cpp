@@ -9,14 +9,17 @@
 
 namespace rymd {
 
+char* putNumberText(char* out, int value) {
+    static_assert(numberTextRoom == 1 + std::numeric_limits<int>::digits10 + 1);
+    char* const room = out + numberTextRoom;
+    // to_chars writes the minus sign itself.
+    if (value >= 0) *out++ = ' ';
+    return std::to_chars(out, room, value).ptr;
+}
+
 std::string numberText(int value) {
-    // Written in place behind the room for the blank, as every frame builds a dozen of these.
-    char buffer[16];
-    char* const digits = buffer + 1;
-    char* const end = std::to_chars(digits, buffer + sizeof buffer, value).ptr;
-    if (value < 0) return std::string(digits, end);
-    buffer[0] = ' ';
-    return std::string(buffer, end);
+    char buffer[numberTextRoom];
+    return std::string(buffer, putNumberText(buffer, value));
 }
 
 std::string numberText(float value) {

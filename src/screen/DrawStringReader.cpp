@@ -1,10 +1,8 @@
-#include "screen/DrawProgram.h"
+#include "screen/DrawStringReader.h"
 
 #include <algorithm>
-#include <cassert>
+#include <array>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <numbers>
 #include <optional>
 
@@ -12,8 +10,6 @@
 
 namespace rymd {
 namespace {
-
-constexpr std::int64_t limit = penLimit;
 
 // llround, halves away from zero, without a call into the maths library for every stroke.
 // Exact for the pen's values, which stay far inside 2^52: the cast truncates and the rest is
@@ -68,7 +64,7 @@ class Reader {
         }
         std::int64_t value = 0;
         while (at < text_.size() && isDigit(text_[at])) {
-            value = std::min(value * 10 + (text_[at] - '0'), limit);
+            value = std::min(value * 10 + (text_[at] - '0'), std::int64_t{penLimit});
             ++at;
         }
         pos_ = at;
@@ -129,24 +125,8 @@ std::optional<Step> directionOf(char command) {
 }
 
 PenOp moveOp(PenOp::Kind kind, std::int64_t x, std::int64_t y, bool draw) {
-    // Within 2^24 * sqrt(2) either way, so the narrowing is exact.
+    // Within penLimit * sqrt(2) either way, so the narrowing is exact (see penLimit).
     return {kind, draw, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-}
-
-// A coordinate after some ops is the start's or a placement's plus the steps since, so it stays
-// within the largest of those plus the sum of all steps; worked out in 64 bits, as sixteen
-// steps of the longest kind overflow 32.
-std::int32_t reachOf(std::span<const PenOp> ops) {
-    std::int64_t placed = 0, stepped = 0;
-    for (const PenOp& op : ops) {
-        const std::int64_t most =
-            std::max(std::abs(std::int64_t{op.x}), std::abs(std::int64_t{op.y}));
-        if (op.kind == PenOp::Kind::place) placed = std::max(placed, most);
-        if (op.kind == PenOp::Kind::step) stepped += most;
-    }
-    // Placed pens start the steps afresh, so they count only if they could go too far as well.
-    if (placed + stepped > limit) return penLimit + 1;
-    return static_cast<std::int32_t>(stepped);
 }
 
 }  // namespace
@@ -196,39 +176,6 @@ std::size_t DrawStringReader::read(std::span<PenOp> out) {
     }
     pos_ = in.pos();
     return count;
-}
-
-std::size_t DrawProgramCache::slotOf(std::string_view text, int angle) {
-    // The first and last eight characters, the length and the angle: enough to tell apart the
-    // shapes of a game and their angles, at the cost of two loads rather than a pass over the
-    // text. Whatever collides is still told apart by the full comparison in find.
-    std::uint64_t head = 0, tail = 0;
-    std::memcpy(&head, text.data(), sizeof head);
-    std::memcpy(&tail, text.data() + text.size() - sizeof tail, sizeof tail);
-    const std::uint64_t key = head ^ (tail << 29 | tail >> 35) ^
-                              (std::uint64_t{text.size()} << 48) ^
-                              static_cast<std::uint64_t>(angle + 360);
-    // The top bits of a multiplicative hash depend on every bit of the key.
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 58) % slotCount;
-}
-
-DrawProgramCache::Program DrawProgramCache::find(std::string_view text, int angle) {
-    static_assert(shortest >= 8, "slotOf reads eight characters from either end");
-    assert(holds(text));
-    Slot& slot = slots_[slotOf(text, angle)];
-    const bool hit = slot.length == text.size() && slot.startAngle == angle &&
-                     std::memcmp(slot.text.data(), text.data(), text.size()) == 0;
-    if (!hit) {
-        DrawStringReader reader(text, angle);
-        slot.opCount = static_cast<std::uint8_t>(reader.read(slot.ops));
-        assert(reader.done());
-        std::memcpy(slot.text.data(), text.data(), text.size());
-        slot.length = static_cast<std::uint8_t>(text.size());
-        slot.startAngle = static_cast<std::int16_t>(angle);
-        slot.endAngle = static_cast<std::int16_t>(reader.angle());
-        slot.reach = reachOf({slot.ops.data(), slot.opCount});
-    }
-    return {{slot.ops.data(), slot.opCount}, slot.endAngle, slot.reach};
 }
 
 }  // namespace rymd
