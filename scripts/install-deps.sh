@@ -9,12 +9,15 @@ packages=(
     libgtest-dev googletest libbenchmark-dev
     xvfb xdotool x11-apps imagemagick
     clang libclang-rt-14-dev valgrind
+    emscripten chromium
 )
 
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# The browser tests' npm: part of some Node packages, a package of its own with others.
+command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -eq 0 ]; then
     [ -n "${RYMD_QUIET:-}" ] || echo "all build dependencies are installed"
     exit 0

@@ -1,0 +1,287 @@
+// The web page driven as people drive it, in Debian's chromium: real key presses, touch
+// buttons, device-pixel ratios, recordings fetched and dropped. Whatever the page played is
+// compared with what the headless program makes of the same keys: the same end state, field
+// for field, and the same last picture, pixel for pixel.
+//
+//   node tests/web/browser-tests.mjs SITE_URL RYMDDUELL WORK_DIR
+import {execFileSync} from 'node:child_process';
+import {readFileSync, writeFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import path from 'node:path';
+
+const require = createRequire(import.meta.url);
+const puppeteer = require('puppeteer-core');
+
+const [site, game, work] = process.argv.slice(2);
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+let failures = 0;
+
+function check(name, ok, detail = '') {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${ok || !detail ? '' : ': ' + detail}`);
+  if (!ok) failures++;
+}
+
+async function launch(extraArgs = []) {
+  return puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--window-size=900,760', ...extraArgs],
+    defaultViewport: null,
+  });
+}
+
+// The headless program's end state and last picture for a recording.
+function headless(recording, name) {
+  const script = path.join(work, `${name}.rec`);
+  const state = path.join(work, `${name}.json`);
+  const picture = path.join(work, `${name}.png`);
+  writeFileSync(script, recording);
+  execFileSync(game, ['--headless', '--script', script, '--state', state,
+                      '--screenshot', picture]);
+  return {state: readFileSync(state, 'utf8').trim(), picture};
+}
+
+// Pixels that differ between two PNG files (ImageMagick prints the count on standard error).
+function differingPixels(a, b) {
+  try {
+    execFileSync('compare', ['-metric', 'AE', a, b, 'null:'], {stdio: 'pipe'});
+    return 0;
+  } catch (error) {
+    return Number(String(error.stderr).trim()) || String(error.stderr).trim();
+  }
+}
+
+async function pagePicture(page, name) {
+  const url = await page.evaluate(() => RymdPage.picture());
+  const file = path.join(work, `${name}-page.png`);
+  writeFileSync(file, Buffer.from(url.split(',')[1], 'base64'));
+  return file;
+}
+
+async function waitFor(page, test, what, ms = 8000) {
+  try {
+    await page.waitForFunction(test, {timeout: ms, polling: 20});
+  } catch (error) {
+    throw new Error(`timed out waiting for ${what}`);
+  }
+}
+
+// The game the page played, played again headless: the same state and the same picture.
+async function sameAsHeadless(page, name) {
+  await waitFor(page, () => RymdPage.state !== null, `the end of ${name}`);
+  const recording = await page.evaluate(() => RymdPage.recordingText());
+  const expected = headless(recording, name);
+  const state = (await page.evaluate(() => RymdPage.state)).trim();
+  check(`${name}: the end state equals headless's`, state === expected.state,
+        `\n  page:     ${state}\n  headless: ${expected.state}`);
+  const differ = differingPixels(await pagePicture(page, name), expected.picture);
+  check(`${name}: the last picture equals headless's`, differ === 0, `${differ} pixels differ`);
+  return recording;
+}
+
+function keyLines(recording) {
+  return recording.split('\n').filter((line) => /^\d+ /.test(line))
+      .map((line) => line.replace(/^\d+ /, ''));
+}
+
+async function keyboardTests() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(site + '/');
+    await waitFor(page, () => RymdPage.firstPictureAt !== null, 'the first picture');
+    check('the page shows the start and waits', await page.evaluate(
+        () => !document.getElementById('gate').hidden && !RymdPage.started));
+    // What reaches the browser: every key the game takes is held back, Ctrl, F5, F11 and Tab
+    // go on. Listened to after the game's own listener, so it sees the game's verdict.
+    await page.evaluate(() => {
+      window.defaulted = {};
+      window.addEventListener('keydown', (e) => {
+        window.defaulted[(e.ctrlKey ? 'Ctrl+' : '') + e.code] = e.defaultPrevented;
+      });
+    });
+    await page.keyboard.press('KeyX');  // starts the page, and is not the game's
+    check('a key starts the page', await page.evaluate(
+        () => RymdPage.started && document.getElementById('gate').hidden));
+    await page.keyboard.press('Space');
+    await sleep(200);
+    // Both players, from the number row and the keypad.
+    for (const code of ['Digit1', 'Numpad9', 'Numpad2', 'Digit8', 'Numpad4', 'Digit0',
+                        'Numpad3', 'Digit7']) {
+      await page.keyboard.press(code);
+      await sleep(60);
+    }
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyF');
+    await page.keyboard.up('Control');
+    await page.keyboard.press('F5');  // passed on, though a headless page does not reload
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Shift');
+    await sleep(100);
+    await page.keyboard.press('KeyQ');
+    const recording = await sameAsHeadless(page, 'keyboard');
+    check('the keys the game got are the keys pressed',
+          keyLines(recording).join(',') === 'space,1,9,2,8,4,0,3,7,q',
+          keyLines(recording).join(','));
+    const defaulted = await page.evaluate(() => window.defaulted);
+    check('game keys never reach the browser',
+          ['Space', 'Digit1', 'Numpad9', 'KeyQ', 'KeyX'].every((k) => defaulted[k] === true),
+          JSON.stringify(defaulted));
+    check('Ctrl, F5 and Tab reach the browser',
+          ['Ctrl+KeyF', 'F5', 'Tab'].every((k) => defaulted[k] === false),
+          JSON.stringify(defaulted));
+    check('the end says how it ended, with a button to play again', await page.evaluate(
+        () => !document.getElementById('ending').hidden &&
+              /avslutades med q/.test(document.getElementById('endline').textContent)));
+    await page.click('#again');
+    await waitFor(page, () => RymdPage.state === null, 'a new game');
+    await page.keyboard.press('Space');  // the title takes nothing but the space bar
+    await sleep(100);
+    await page.keyboard.press('KeyQ');
+    await sameAsHeadless(page, 'played again');
+  } finally {
+    await browser.close();
+  }
+}
+
+// The picture's place on the page's canvas, in device pixels, as page.js draws it.
+function placement(w, h) {
+  const zoom = Math.floor(Math.min(w / 640, h / 480));
+  return {zoom, x: Math.floor((w - 640 * zoom) / 2), y: Math.floor((h - 480 * zoom) / 2)};
+}
+
+async function touchTests() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.emulate({viewport: {width: 1024, height: 700, deviceScaleFactor: 1,
+                                   isMobile: true, hasTouch: true, isLandscape: true},
+                        userAgent: await browser.userAgent()});
+    await page.goto(site + '/');
+    await waitFor(page, () => RymdPage.firstPictureAt !== null, 'the first picture');
+    const layout = await page.evaluate(() => {
+      const box = (e) => e.getBoundingClientRect().toJSON();
+      const canvas = document.getElementById('screen');
+      return {touch: document.body.classList.contains('touch'), canvas: box(canvas),
+              w: canvas.width, h: canvas.height,
+              buttons: [...document.querySelectorAll('[data-key]')].map(
+                  (b) => ({key: b.dataset.key, box: box(b)}))};
+    });
+    check('a touch screen shows the buttons', layout.touch);
+    const at = placement(layout.w, layout.h);
+    const picture = {left: layout.canvas.left + at.x, right: layout.canvas.left + at.x + 640 * at.zoom,
+                     top: layout.canvas.top + at.y, bottom: layout.canvas.top + at.y + 480 * at.zoom};
+    const covering = layout.buttons.filter((b) => b.box.right > picture.left &&
+                                                  b.box.left < picture.right);
+    check('the buttons never cover the picture', covering.length === 0, JSON.stringify(covering));
+    const sides = layout.buttons.every((b) => ('1234'.includes(b.key) ?
+        b.box.right <= picture.left : b.box.left >= picture.right));
+    check('player 1 on the left, player 2 on the right', sides);
+    check('the buttons are large enough for thumbs',
+          layout.buttons.every((b) => b.box.width >= 60 && b.box.height >= 60));
+
+    const tap = async (selector) => {
+      const box = await (await page.$(selector)).boundingBox();
+      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+      await sleep(60);
+    };
+    await tap('#gate');
+    check('a tap starts the page', await page.evaluate(() => RymdPage.started));
+    await tap('#screen');  // the space bar
+    await sleep(150);
+    for (const key of ['1', '2', '3', '4', '7', '8', '9', '0']) await tap(`[data-key="${key}"]`);
+    await sleep(100);
+    await page.keyboard.press('KeyQ');
+    const recording = await sameAsHeadless(page, 'touch');
+    check('each button sends its key, a tap on the picture the space bar',
+          keyLines(recording).join(',') === 'space,1,2,3,4,7,8,9,0,q',
+          keyLines(recording).join(','));
+  } finally {
+    await browser.close();
+  }
+}
+
+// At every device-pixel ratio the page shows each game pixel as an exact square of screen
+// pixels, the rest black: the screenshot, cut at the picture's place and shrunk back by its
+// zoom, is the headless picture, and grown back it is the screenshot again.
+async function pixelRatioTests() {
+  const script = '0 space\n10 1\n10 9\n70 2\n70 8\n';
+  const ticks = 120;
+  const expected = path.join(work, 'ratio-expected.png');
+  writeFileSync(path.join(work, 'ratio.txt'), script);
+  execFileSync(game, ['--headless', '--script', path.join(work, 'ratio.txt'), '--ticks',
+                      String(ticks), '--screenshot', expected]);
+  for (const ratio of ['1', '1.5', '2']) {
+    const browser = await launch([`--force-device-scale-factor=${ratio}`]);
+    try {
+      const page = await browser.newPage();
+      await page.goto(`${site}/?ticks=${ticks}&script=${encodeURIComponent(script)}`);
+      await waitFor(page, () => RymdPage.playedMs !== null, 'the still picture');
+      await sleep(100);
+      const size = await page.evaluate(() => {
+        const c = document.getElementById('screen');
+        return {w: c.width, h: c.height, dpr: devicePixelRatio, cssW: c.clientWidth};
+      });
+      const shot = path.join(work, `ratio-${ratio}.png`);
+      await page.screenshot({path: shot, captureBeyondViewport: false});
+      const at = placement(size.w, size.h);
+      const cut = path.join(work, `ratio-${ratio}-cut.png`);
+      const grown = path.join(work, `ratio-${ratio}-grown.png`);
+      execFileSync('convert', [shot, '-crop', `${640 * at.zoom}x${480 * at.zoom}+${at.x}+${at.y}`,
+                               '+repage', cut]);
+      execFileSync('convert', [expected, '-filter', 'point', '-scale', `${100 * at.zoom}%`,
+                               grown]);
+      const differ = differingPixels(cut, grown);
+      const border = execFileSync('convert', [shot, '-fill', 'black', '-draw',
+          `rectangle ${at.x},${at.y} ${at.x + 640 * at.zoom - 1},${at.y + 480 * at.zoom - 1}`,
+          '-format', '%[fx:maxima]', 'info:']).toString();
+      check(`device-pixel ratio ${ratio}: exact at zoom ${at.zoom} on ${size.w}x${size.h}`,
+            Number(size.dpr) === Number(ratio) && differ === 0 && Number(border) === 0,
+            `ratio ${size.dpr}, ${differ} pixels differ, border ${border}`);
+    } finally {
+      await browser.close();
+    }
+  }
+}
+
+async function recordingTests() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(site + '/?replay=hit.rec');
+    await page.click('#gate');
+    const recording = await sameAsHeadless(page, 'replay');
+    check('?replay plays the recording to its end', await page.evaluate(
+        () => /Inspelningen är slut/.test(document.getElementById('endline').textContent)));
+    check('the replay is the recording', recording.trim().endsWith('end 102'), recording);
+
+    // Dropped on a page in play: the game gives way to the recording.
+    const text = readFileSync(path.join(work, 'site', 'hit.rec'), 'utf8');
+    await page.click('#again');
+    await sleep(300);
+    await page.evaluate((text) => {
+      const data = new DataTransfer();
+      data.items.add(new File([text], 'hit.rec', {type: 'text/plain'}));
+      document.dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true}));
+    }, text);
+    await waitFor(page, () => RymdPage.state === null && RymdPage.lines.length > 0,
+                  'the dropped recording');
+    await sameAsHeadless(page, 'dropped');
+  } finally {
+    await browser.close();
+  }
+}
+
+for (const [name, run] of [['keyboard', keyboardTests], ['touch', touchTests],
+                           ['device-pixel ratios', pixelRatioTests],
+                           ['recordings', recordingTests]]) {
+  try {
+    await run();
+  } catch (error) {
+    check(name, false, error.stack);
+  }
+}
+if (failures > 0) {
+  console.log(`${failures} browser checks failed`);
+  process.exit(1);
+}
