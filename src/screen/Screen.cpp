@@ -15,7 +15,6 @@ void Screen::openScreen() {
 }
 
 void Screen::clearScreen() {
-    pendingText_.drop();  // cleared anyway
     fb_->pixels.fill(0);
     row_ = 1;
     column_ = 1;
@@ -35,12 +34,10 @@ void Screen::printText(std::string_view text) {
 void Screen::drawCircle(int x, int y, float radius, int colour) {
     const std::uint8_t ink =
         colour < 0 ? textColour_ : static_cast<std::uint8_t>(std::min(colour, 15));
-    paintPendingText();
     drawCircleOutline(*fb_, x, y, roundToInt(radius), ink);
 }
 
 void Screen::runDraw(std::string_view commands) {
-    paintPendingText();
     pen_.run(*fb_, commands);
 }
 

@@ -10,7 +10,7 @@
 #include "screen/DrawPen.h"
 #include "screen/Framebuffer.h"
 #include "screen/Random.h"
-#include "screen/TextCells.h"
+#include "screen/TextCell.h"
 
 namespace rymd {
 
@@ -26,8 +26,8 @@ class Screen {
   public:
     static constexpr int textRows = 30;
     static constexpr int textColumns = 80;
-    static constexpr int cellWidth = TextRun::cellWidth;
-    static constexpr int cellHeight = TextRun::cellHeight;
+    static constexpr int cellWidth = rymd::cellWidth;
+    static constexpr int cellHeight = rymd::cellHeight;
 
     Screen(Platform& platform, RandomSource& random);
 
@@ -49,13 +49,7 @@ class Screen {
     // Text from the cursor, then the cursor to column 1 of the next row (row 30 stays row 30:
     // the grid never scrolls).
     void printLine(std::string_view text) {
-        // One character a line is how the title paints its curtain, cell by cell, and how the
-        // speed bars are drawn: taken here, without the loop.
-        if (text.size() == 1 && column_ <= textColumns) {
-            printCharacter(text[0]);
-        } else {
-            printCharacters(text);
-        }
+        printCharacters(text);
         column_ = 1;
         row_ = std::min(row_ + 1, textRows);
     }
@@ -77,15 +71,9 @@ class Screen {
     void showFrame() { platform_.showFrame(framebuffer()); }
     void waitTick() { platform_.waitTick(framebuffer()); }
 
-    // Every printed cell is in the picture by the time it is handed out.
-    const Framebuffer& framebuffer() const {
-        paintPendingText();
-        return *fb_;
-    }
-    Framebuffer& framebuffer() {
-        paintPendingText();
-        return *fb_;
-    }
+    // Every printed cell is painted as it is printed, so the picture is always up to date.
+    const Framebuffer& framebuffer() const { return *fb_; }
+    Framebuffer& framebuffer() { return *fb_; }
     const DrawPen& pen() const { return pen_; }
     int cursorRow() const { return row_; }
     int cursorColumn() const { return column_; }
@@ -94,19 +82,13 @@ class Screen {
   private:
     void printCharacters(std::string_view text);
     void printCharacter(char c) {
-        if (!pendingText_.continuesAt(row_, column_)) pendingText_.restartAt(*fb_, row_, column_);
-        pendingText_.add(column_, c, textColour_);
+        paintTextCell(*fb_, row_, column_, static_cast<unsigned char>(c), textColour_);
         ++column_;
     }
-    // Before anything else draws on the picture or anyone looks at it, so that it shows the
-    // text in the order it was drawn. Const because looking is.
-    void paintPendingText() const { pendingText_.paint(*fb_); }
 
     Platform& platform_;
     RandomSource& random_;
     std::unique_ptr<Framebuffer> fb_;
-    // Cells printed but not yet painted: printed side by side, they are painted together.
-    mutable TextRun pendingText_;
     DrawPen pen_;
     int row_ = 1;
     int column_ = 1;  // 81 once a row is full: further characters are dropped

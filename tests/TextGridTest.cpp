@@ -1,7 +1,7 @@
-// Printed cells reach the picture in runs, later than they are printed. These sequences check
-// that nobody can tell: each is played on a Screen and on a plain model that paints every cell
-// the moment it is printed, straight from the font, and the two pictures must agree wherever
-// the picture can be seen.
+// The text grid against a plain model of it: each sequence of prints, cursor moves, colours,
+// pen strokes, circles and clears is played on a Screen and on a model that paints every cell
+// pixel by pixel straight from the font, and the two pictures must agree wherever the picture
+// can be seen (read through either accessor, or handed to the front end).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -202,39 +202,39 @@ const std::vector<Sequence> sequences = {
     {"text then circles, in the text colour and in their own",
      {colour(5), move(4, 3), text(std::string(12, fullBlock)), circle(40, 56, 9, -1),
       circle(60, 60, 20, 12), colour(2), text("xy")}},
-    {"text across the row end is dropped, and the next row is not the run's next cell",
+    {"text across the row end is dropped, and the next row does not follow on from it",
      {colour(9), move(7, 75), text("0123456789"), text("more"), move(8, 1), text("Z"), move(7, 80),
       line("QR"), text("S"), move(9, 79), text("gh"), line("i"), text("j")}},
-    {"a run broken by moves: back over its own cells, to the row below, far away",
+    {"text broken by moves: back over its own cells, to the row below, far away",
      {colour(6), move(5, 10), text("AAAA"), move(5, 11), text("B"), move(6, 12), text("CC"),
       move(5, 12), colour(1), text("DDDD"), move(29, 70), text("E"), move(5, 10), text("F")}},
-    {"moves beyond the grid are held to its edge, and the run follows the held cursor",
+    {"moves beyond the grid are held to its edge, and text follows the held cursor",
      {colour(11), move(0, 0), text("ab"), move(-5, 3), text("c"), move(99, 99), text("de"),
       move(30, 79), text("f")}},
-    {"a run then a clear, then text again",
+    {"text then a clear, then text again",
      {colour(12), move(10, 10), text("lost"), clear(), text("kept"), move(10, 12), text("x")}},
     {"lines at row 30 stay there and paint over column 1",
      {colour(7), move(30, 1), line("AB"), line("C"), colour(15), line(block), text("D"),
       move(29, 1), line("E"), line("F")}},
-    {"a run then the picture read, mid-run, then the run goes on",
+    {"text, the picture read midway, then more text",
      {colour(13), move(2, 1), text("Spelare"), look(), text(" 1: 3"), lookConst(), move(2, 3),
       text("X"), lookConst(), text("YZ")}},
     {"the front end is handed every cell printed before it",
      {colour(4), move(1, 1), text("wait"), wait(), text("ing"), show(), move(1, 2), text("O"),
       wait(), draw("BM0,0 M639,479"), show()}},
-    {"a colour a cell, as the curtain paints, and mixed glyphs and blocks in one run",
+    {"a colour a cell, as the curtain paints, and mixed glyphs and blocks side by side",
      {move(3, 4), colour(1), line(block), move(3, 5), colour(9), line(block), move(3, 6),
       colour(20), line(block), move(3, 7), colour(-3), line("A"), move(3, 8), colour(2),
       text({upperHalfBlock, fullBlock, lowerHalfBlock, ' ', '\0', '\x86'})}},
-    {"a whole row in one run, then the next row in another",
+    {"a whole row, then the next row",
      {colour(14), move(12, 1), text(std::string(80, fullBlock)), text(block),
       text(std::string(80, 'w'))}},
-    {"the pen's own colour commands between runs",
+    {"the pen's own colour commands between texts",
      {colour(3), move(1, 1), text("ab"), draw("C12 BM4,4 R30"), text("cd"), draw("R10"), colour(8),
       draw("D20"), text("ef")}},
 };
 
-TEST(TextRunTest, PrintedTextLooksAsIfEachCellWerePaintedAtOnce) {
+TEST(TextGrid, PrintedTextIsTheFontsCellsInTheOrderDrawn) {
     for (const Sequence& sequence : sequences) {
         SCOPED_TRACE(sequence.name);
         play(sequence.steps);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+#include "screen/Framebuffer.h"
+
+namespace rymd {
+
+inline constexpr int cellWidth = 8;
+inline constexpr int cellHeight = 16;
+
+// Paints the text cell at (row, column), both counted from 1, with the font's glyph of `code`:
+// its pixels in `colour`, the rest of the cell black. Only for a cell on the grid.
+void paintTextCell(Framebuffer& fb, int row, int column, unsigned char code, std::uint8_t colour);
+
+}  // namespace rymd
