@@ -129,7 +129,7 @@ TEST(Renderer, AMissileEraseCutsIntoTheShipUnderIt) {
     renderFrame(t.game, t.screen);
     // Player 2's missile ended its flight on player 1's path; its black outline is drawn
     // after the ships, so it bites into ship 1 frame after frame.
-    t.game.prevMissilePose[2] = {180, 240, 300};
+    t.game.prevMissilePose[2] = {.heading = 180, .y = 240, .x = 300};
     t.game.missiles[2] = {180, 240, 300, 2, 0};
     renderFrame(t.game, t.screen);
     EXPECT_EQ(t.picture().at(300, 240), 0);

@@ -5,6 +5,7 @@
 #include "combat/Missiles.h"
 #include "combat/ShipMovement.h"
 #include "game/Bout.h"
+#include "game/Shapes.h"
 #include "screen/Numbers.h"
 #include "screen/Renderer.h"
 #include "screen/TitlePicture.h"
@@ -31,10 +32,14 @@ void decayUpgrades(GameState& game, Screen& screen, int player) {
 
 void startUp(GameState& game, Screen& screen) {
     screen.openScreen();
+    showTitle(screen);
+    prepareGame(game, screen);
+}
+
+void prepareGame(GameState& game, Screen& screen) {
     game.missileShape = missileShapeText;
     game.shipShape = shipShapeText;
     game.itemShape = itemShapeText;
-    showTitle(screen);
     startBout(game, screen);
     game.missiles[1].speed = startingSpeed;
     game.missiles[2].speed = startingSpeed;

@@ -7,9 +7,12 @@
 
 namespace rymd {
 
-// Opens the screen, sets the shapes, shows the title, starts the first bout and sets both
-// missile speeds to 2: everything before the first frame.
+// Opens the screen, shows the title, then prepareGame: everything before the first frame.
 void startUp(GameState& game, Screen& screen);
+
+// Everything before the first frame but the title: sets the shapes, starts the first bout and
+// sets both missiles to the starting speed. The tests start their games here.
+void prepareGame(GameState& game, Screen& screen);
 
 // One frame: the picture, then player 1's step, then player 2's.
 void playFrame(GameState& game, Screen& screen);

@@ -74,8 +74,8 @@ void renderFrame(GameState& game, Screen& screen) {
     for (int k = 1; k <= 2; ++k) {
         const Ship& ship = game.ships[k];
         const Missile& missile = game.missiles[k];
-        game.prevShipPose[k] = {ship.heading, ship.x, ship.y};
-        game.prevMissilePose[k] = {missile.heading, missile.y, missile.x};
+        game.prevShipPose[k] = {.heading = ship.heading, .x = ship.x, .y = ship.y};
+        game.prevMissilePose[k] = {.heading = missile.heading, .y = missile.y, .x = missile.x};
     }
     screen.runDraw("Ta 0");
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/Bout.h"
+#include "game/GameLoop.h"
 #include "game/GameState.h"
 #include "platform/Platform.h"
 #include "platform/common/TickClock.h"
@@ -77,7 +77,7 @@ class ScriptedRandom final : public RandomSource {
     }
 };
 
-// A game with its shapes set and the first bout started, the title skipped.
+// A game as prepareGame leaves it: shapes set, the first bout started, the title skipped.
 struct TestGame {
     ScriptedPlatform platform;
     ScriptedRandom random;
@@ -86,12 +86,7 @@ struct TestGame {
 
     TestGame() {
         screen.openScreen();
-        game.missileShape = missileShapeText;
-        game.shipShape = shipShapeText;
-        game.itemShape = itemShapeText;
-        startBout(game, screen);
-        game.missiles[1].speed = 2;
-        game.missiles[2].speed = 2;
+        prepareGame(game, screen);
     }
 
     const Framebuffer& picture() const { return screen.framebuffer(); }
