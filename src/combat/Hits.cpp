@@ -13,7 +13,7 @@ constexpr int explosionRadii = 50;
 constexpr int explosionColour = 4;
 
 // Red rings around the ship. They are left on the screen, under the box that follows, until
-// the next bout clears it.
+// the next bout clears it. Kept on purpose: docs/rules.md, "The explosion stays under the box".
 void explode(Screen& screen, const Ship& ship) {
     for (int r = 1; r <= explosionRadii; ++r) {
         screen.drawCircle(ship.x, ship.y, static_cast<float>(r), explosionColour);
@@ -38,6 +38,7 @@ void resolveHit(GameState& game, Screen& screen, int player) {
                      m.x + hitBox > target.x && target.x > m.x - hitBox;
     if (!hit) return;
 
+    // Kept on purpose: docs/rules.md, "A shield absorbs the hit silently".
     if (target.tinted == yes) {
         target.tinted = no;
         game.ships[player].missileLive = no;
@@ -60,6 +61,7 @@ void checkShipCollision(GameState& game, Screen& screen, int player) {
 
     one.tinted = no;
     two.tinted = no;
+    // Kept on purpose: docs/rules.md, "A collision explodes around the stepping player's ship".
     explode(screen, game.ships[player]);
     showMessageBox(screen, scoreText(game));
     startBout(game, screen);

@@ -41,6 +41,8 @@ void updateMissile(GameState& game, Screen& screen, int player) {
             // A plain comparison, no shortest way round, and an uneven turn: speed - 1 one way,
             // speed + 1 the other. A homing missile therefore swings about its bearing and can
             // take the long way round; that weave is part of how the game plays.
+            // Kept on purpose: docs/rules.md, "The homing missile weaves" and "It takes the
+            // long way round".
             const int heading = static_cast<float>(m.heading) < *bearing ? m.heading + m.speed - 1
                                                                          : m.heading - m.speed - 1;
             m.heading = static_cast<std::int16_t>(heading);
@@ -49,6 +51,7 @@ void updateMissile(GameState& game, Screen& screen, int player) {
 
     if (m.x < 0 || m.x > 640 || m.y < 0 || m.y > 480) game.ships[player].missileLive = no;
 
+    // Kept on purpose: docs/rules.md, "A missile's turn stops at the bound".
     if (m.heading > 360) m.heading = 0;
     if (m.heading < 0) m.heading = 360;
 

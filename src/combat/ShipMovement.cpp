@@ -4,6 +4,7 @@ namespace rymd {
 
 SectorStep sectorStep(int h) {
     // Tested in this order, strict bounds, first match wins.
+    // Kept on purpose: docs/rules.md, "The headings are not evenly divided".
     if (h > 339 || h < 10) return {3, 0};
     if (h > 9 && h < 45) return {2, -1};
     if (h > 44 && h < 80) return {1, -2};

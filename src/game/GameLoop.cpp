@@ -46,6 +46,7 @@ void prepareGame(GameState& game, Screen& screen) {
 }
 
 void applyKey(GameState& game, Screen& screen, std::string_view key) {
+    // Kept on purpose: docs/rules.md, "Keys are never lost to the wrong player".
     if (key == "1") {
         game.ships[1].turn = turnCounterClockwise;
     } else if (key == "3") {
@@ -68,6 +69,7 @@ void applyKey(GameState& game, Screen& screen, std::string_view key) {
 }
 
 void turnShip(Ship& ship) {
+    // Kept on purpose: docs/rules.md, "Pointing right takes two steps".
     int heading = ship.heading;
     if (ship.turn == turnCounterClockwise) heading += 2;
     if (ship.turn == turnClockwise) heading -= 2;
@@ -100,6 +102,7 @@ void playFrame(GameState& game, Screen& screen) {
     screen.beginFrame();
     renderFrame(game, screen);
     screen.showFrame();
+    // Kept on purpose: docs/rules.md, "Player 1 wins a double hit".
     playerStep(game, screen, 1);
     playerStep(game, screen, 2);
 }

@@ -35,6 +35,7 @@ void showMessageBox(Screen& screen, std::string_view message) {
     printCentered(screen, 12, messageRow(message));
     printCentered(screen, 13, edgeRow(lowerHalfBlock));
     // Keys pressed during play must not close the box or leak into the next bout.
+    // Kept on purpose: docs/rules.md, "Keys typed before a box appears do not close it".
     while (!screen.pollKey().empty()) {
     }
     while (screen.pollKey() != " ") screen.waitTick();

@@ -49,6 +49,8 @@ void drawHomingIndicator(Screen& screen, int homing, int cx, int cy, const char*
 }  // namespace
 
 void renderFrame(GameState& game, Screen& screen) {
+    // Erased by drawing again in black, missiles after ships.
+    // Kept on purpose: docs/rules.md, "Erasing leaves scars".
     for (int k = 1; k <= 2; ++k) {
         const Ship& ship = game.ships[k];
         const ShipPose& before = game.prevShipPose[k];
