@@ -14,6 +14,7 @@ const char* const usageText =
     "Usage:\n"
     "  rymdduell [--scale N] [--fullscreen] [--fps N] [--stats] [--record FILE]\n"
     "            [--replay FILE] [--screenshot FILE.png] [--state FILE.json]\n"
+    "            [--computer 1|2|both [--level easy|normal|hard]]\n"
     "      Play in a window. Player 1 steers with 1 3 2 and fires with 4, player 2 with\n"
     "      7 9 8 and 0; the space bar continues, q quits.\n"
     "  rymdduell --headless [--script FILE] [--frames N] [--ticks N] [--fps N]\n"
@@ -42,6 +43,9 @@ const char* const usageText =
     "\n"
     "Both:\n"
     "  --record FILE    record the game's keys, clock and pace, to replay it exactly\n"
+    "  --computer WHO   the computer flies ship 1, ship 2 or both (a demonstration, which\n"
+    "                   also closes the title and every box after two seconds)\n"
+    "  --level LEVEL    how well it flies: easy, normal (the default) or hard\n"
     "  --screenshot F   write the final picture as a 640 x 480 PNG\n"
     "  --state F        write the final game state as JSON\n"
     "\n"
@@ -62,7 +66,8 @@ std::optional<T> wholeNumber(const std::string& text, T lowest, T highest) {
 const std::set<std::string> headlessOnly = {"--script", "--frames", "--ticks",
                                             "--clock",  "--gif",    "--gif-from"};
 const std::set<std::string> windowOnly = {"--scale", "--fullscreen", "--stats", "--replay"};
-const std::set<std::string> both = {"--fps", "--screenshot", "--state", "--record"};
+const std::set<std::string> both = {"--fps",    "--screenshot", "--state",
+                                     "--record", "--computer",   "--level"};
 
 }  // namespace
 
@@ -70,6 +75,8 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
     Options options;
     bool headless = false;
     std::vector<std::string> seen;
+    std::optional<std::string> computer;
+    Level level = Level::normal;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::optional<std::string> value;
@@ -125,6 +132,15 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
             if (name == "--frames") options.headless.limits.frames = *n;
             if (name == "--ticks") options.headless.limits.ticks = *n;
             if (name == "--gif-from") options.headless.gifFrom = *n;
+        } else if (name == "--computer") {
+            if (*text != "1" && *text != "2" && *text != "both")
+                return "--computer must be 1, 2 or both, not " + quotedInput(*text);
+            computer = *text;
+        } else if (name == "--level") {
+            const auto named = levelNamed(*text);
+            if (!named)
+                return "--level must be easy, normal or hard, not " + quotedInput(*text);
+            level = *named;
         } else if (name == "--clock") {
             const auto clock = parseClock(*text);
             if (!clock)
@@ -156,6 +172,17 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
             return "--replay is the window's; headless, --script plays a recording";
         }
         if (headless && windowOnly.count(name)) return name + " does not work with --headless";
+        if (!computer && name == "--level") return "--level works only with --computer";
+        if (computer && name == "--replay") {
+            return "--computer does not work with --replay: the recording holds the computer's "
+                   "keys already";
+        }
+    }
+    if (computer) {
+        ComputerPlay play;
+        if (*computer != "2") play.seats[0] = level;
+        if (*computer != "1") play.seats[1] = level;
+        options.headless.computer = options.window.computer = play;
     }
     options.mode = headless ? Options::Mode::headless : Options::Mode::window;
     return options;

@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "pilot/ComputerPilots.h"
 #include "platform/headless/HeadlessRun.h"
 #include "platform/sdl/WindowSettings.h"
 

@@ -144,5 +144,30 @@ fi
 check "a clip from a later tick" 0 "$bin" --headless --script duel.txt --gif late.gif --gif-from 200
 [ "$(wc -c <late.gif)" -lt "$(wc -c <duel.gif)" ] || fail "--gif-from did not shorten the clip"
 
+# The computer pilot: bad seats and levels are refused, a demonstration plays to a winner on
+# its own, and its recording replays to the same end without it.
+for bad in "--computer 3" "--computer" "--computer both --level expert" "--level hard" \
+    "--computer 1 --level"; do
+    check "bad pilot option: $bad" 2 "$bin" --headless $bad
+    expect_err "bad pilot option: $bad" "--help"
+done
+check "a level names the levels" 2 "$bin" --headless --computer 2 --level Hard
+expect_err "a level names the levels" "easy, normal or hard"
+check "a pilot in a replay" 2 "$bin" --computer 2 --replay game.rec
+expect_err "a pilot in a replay" "--computer does not work with --replay"
+check "a demonstration" 0 "$bin" --headless --computer both --level hard --clock 7000 \
+    --record demo.rec --state demo.json --screenshot demo.png
+grep -q '"end": "terminated"' demo.json && grep -Eq '"scores": \[(5, [0-4]|[0-4], 5)\]' demo.json ||
+    fail "a demonstration did not play to a winner: $(head -3 demo.json)"
+check "a demonstration replayed" 0 "$bin" --headless --script demo.rec --state replay.json \
+    --screenshot replay.png
+cmp -s demo.json replay.json && cmp -s demo.png replay.png ||
+    fail "the demonstration's recording replays to another end without the pilots"
+printf '0 space\n' >title.txt
+check "a person who never plays" 0 "$bin" --headless --script title.txt --computer 2 \
+    --ticks 4000 --state lone.json
+grep -Eq '"end": "(waiting|ticks)"' lone.json ||
+    fail "the pilot closed a box for a person: $(head -1 lone.json)"
+
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -1,17 +1,22 @@
 #include "platform/headless/HeadlessPlatform.h"
 
+#include <utility>
+
 namespace rymd {
 
-HeadlessPlatform::HeadlessPlatform(KeyScript script, HeadlessLimits limits, HeadlessHooks hooks)
-    : script_(std::move(script)), limits_(limits), hooks_(std::move(hooks)) {
+HeadlessPlatform::HeadlessPlatform(KeyScript script, HeadlessLimits limits, HeadlessHooks hooks,
+                                   ComputerPilots* computer)
+    : script_(std::move(script)), limits_(limits), hooks_(std::move(hooks)), computer_(computer) {
     admitKeys();  // the keys of tick 0 are waiting when the program starts
 }
 
 void HeadlessPlatform::admitKeys() {
-    script_.admit(tick_, [this](char key) {
-        queue_.push_back(key);
-        if (hooks_.keyJoined) hooks_.keyJoined(tick_, key);
-    });
+    script_.admit(tick_, [this](char key) { join(key); });
+}
+
+void HeadlessPlatform::join(char key) {
+    queue_.push_back(key);
+    if (hooks_.keyJoined) hooks_.keyJoined(tick_, key);
 }
 
 std::optional<char> HeadlessPlatform::pollKey() {
@@ -28,6 +33,7 @@ double HeadlessPlatform::secondsSinceMidnight() {
 void HeadlessPlatform::beginFrame() {
     if (limits_.frames && frames_ >= *limits_.frames) throw RunEnded{"frames"};
     ++frames_;
+    frameBegun_ = true;
 }
 
 void HeadlessPlatform::endTick(const Framebuffer& picture) {
@@ -35,6 +41,10 @@ void HeadlessPlatform::endTick(const Framebuffer& picture) {
     ++tick_;
     if (tick_ >= limits_.ticks) throw RunEnded{"ticks"};
     admitKeys();
+    const bool frameEnded = std::exchange(frameBegun_, false);
+    if (computer_) {
+        for (const char key : computer_->tickBegins(frameEnded)) join(key);
+    }
 }
 
 void HeadlessPlatform::showFrame(const Framebuffer& picture) {
@@ -42,7 +52,9 @@ void HeadlessPlatform::showFrame(const Framebuffer& picture) {
 }
 
 void HeadlessPlatform::waitTick(const Framebuffer& picture) {
-    if (queue_.empty() && script_.done()) throw RunEnded{"waiting"};
+    // A demonstration's pilots close every wait themselves, so one never runs out of keys.
+    const bool closedForUs = computer_ && computer_->closesWaits();
+    if (queue_.empty() && script_.done() && !closedForUs) throw RunEnded{"waiting"};
     endTick(picture);
 }
 

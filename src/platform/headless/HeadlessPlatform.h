@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "platform/common/KeySchedule.h"
 #include "platform/common/TickClock.h"
+#include "pilot/ComputerPilots.h"
 
 namespace rymd {
 
@@ -37,7 +38,9 @@ struct HeadlessHooks {
 // time is a tick counter, and the picture stays in memory. Every run repeats exactly.
 class HeadlessPlatform final : public Platform {
   public:
-    HeadlessPlatform(KeyScript script, HeadlessLimits limits, HeadlessHooks hooks = {});
+    // With `computer`, its keys join the queue after the script's as each tick begins.
+    HeadlessPlatform(KeyScript script, HeadlessLimits limits, HeadlessHooks hooks = {},
+                     ComputerPilots* computer = nullptr);
 
     std::optional<char> pollKey() override;
     double secondsSinceMidnight() override;
@@ -51,11 +54,14 @@ class HeadlessPlatform final : public Platform {
   private:
     void endTick(const Framebuffer& picture);
     void admitKeys();
+    void join(char key);
 
     KeySchedule script_;
     std::deque<char> queue_;
     HeadlessLimits limits_;
     HeadlessHooks hooks_;
+    ComputerPilots* computer_;
+    bool frameBegun_ = false;  // the tick in progress draws a frame of play
     std::int64_t tick_ = 0;
     std::int64_t frames_ = 0;
 };

@@ -20,11 +20,13 @@
 namespace rymd {
 
 HeadlessOutcome playHeadless(const KeyScript& keys, const HeadlessLimits& limits,
-                             HeadlessHooks hooks) {
-    HeadlessPlatform platform(keys, limits, std::move(hooks));
+                             HeadlessHooks hooks, const ComputerPlay& computer) {
+    HeadlessOutcome outcome;
+    std::optional<ComputerPilots> pilots;
+    if (computer.any()) pilots.emplace(outcome.game, computer, limits.clock, limits.fps);
+    HeadlessPlatform platform(keys, limits, std::move(hooks), pilots ? &*pilots : nullptr);
     MixingRandom random;
     Screen screen(platform, random);
-    HeadlessOutcome outcome;
     if (limits.ticks <= 0) {
         outcome.summary.end = "ticks";  // tick 0 is the limit: nothing happens at all
     } else {
@@ -125,7 +127,8 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
         };
     }
 
-    const HeadlessOutcome outcome = playHeadless(recording.keys, limits, std::move(hooks));
+    const HeadlessOutcome outcome =
+        playHeadless(recording.keys, limits, std::move(hooks), options.computer);
     const RunSummary& run = outcome.summary;
 
     if (!options.state && !options.screenshot && !options.record && !options.gif) {

@@ -23,6 +23,7 @@ struct HeadlessOptions {
     std::optional<std::string> record;
     std::optional<std::string> gif;  // an animated clip of the run
     std::int64_t gifFrom = 0;        // the first tick the clip shows
+    ComputerPlay computer;           // the ships the computer flies
 };
 
 // Where a headless game stood when its run ended.
@@ -33,8 +34,10 @@ struct HeadlessOutcome {
 };
 
 // Plays one game in memory from the given keys until the run ends.
+// Plays one game in memory from the given keys until the run ends; the computer flies the
+// ships `computer` gives it, its keys joining the queue as the script's do.
 HeadlessOutcome playHeadless(const KeyScript& keys, const HeadlessLimits& limits,
-                             HeadlessHooks hooks = {});
+                             HeadlessHooks hooks = {}, const ComputerPlay& computer = {});
 
 // The whole headless program: reads the script, plays, writes the outputs. Returns the exit
 // status: 0 when the run ended, 2 for a bad script, 1 when an output could not be written.

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "platform/common/FileOutput.h"
 #include "platform/common/PngImage.h"
@@ -51,7 +52,13 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
       pacer_(frequency_, play.fps, SDL_GetPerformanceCounter()),
       fps_(play.fps),
       startClock_(play.clock),
-      record_(play.record) {
+      record_(play.record),
+      computer_(play.computer),
+      title_(windowTitle) {
+    if (computer_) {
+        title_ = "Rymdduell — " + seatsText(computer_->play()) + " · space continues · q quits";
+        window_.setTitle(title_.c_str());
+    }
     if (play.replay) {
         replay_.emplace(play.replay->keys);
         replayEnd_ = play.replay->end;
@@ -123,6 +130,10 @@ void SdlPlatform::holdUntilDeadline(bool wakeOnKey) {
     pacer_.endTick(now);
     ++tick_;
     if (replay_) replay_->admit(tick_, [this](char key) { join(key, tick_); });
+    const bool frameEnded = std::exchange(frameBegun_, false);
+    if (computer_) {
+        for (const char key : computer_->tickBegins(frameEnded)) join(key, tick_);
+    }
     if (record_) record_->tickEnded(tick_);
 
     if (const auto clip = clip_.finished()) {
@@ -134,7 +145,7 @@ void SdlPlatform::holdUntilDeadline(bool wakeOnKey) {
         }
     }
     if (titleBackAt_ != 0 && now >= titleBackAt_) {
-        window_.setTitle(windowTitle);
+        window_.setTitle(title_.c_str());
         titleBackAt_ = 0;
     }
     if (window_.gone()) closed_ = true;

@@ -35,6 +35,7 @@ struct WindowPlay {
     double clock = defaultClock;        // seconds since midnight at tick 0
     const Recording* replay = nullptr;  // keys to play instead of the keyboard's
     RecordingFile* record = nullptr;    // where the keys that join the game go
+    ComputerPilots* computer = nullptr;  // presses its keys into the queue as each tick begins
 };
 
 // The game on a desktop: a window, the keyboard and the wall clock. Each tick is held to an
@@ -47,7 +48,10 @@ class SdlPlatform final : public Platform {
 
     std::optional<char> pollKey() override;
     double secondsSinceMidnight() override;
-    void beginFrame() override { ++framesRendered_; }
+    void beginFrame() override {
+        ++framesRendered_;
+        frameBegun_ = true;
+    }
     void showFrame(const Framebuffer& picture) override;
     void waitTick(const Framebuffer& picture) override;
 
@@ -90,6 +94,9 @@ class SdlPlatform final : public Platform {
     std::optional<KeySchedule> replay_;
     std::optional<std::int64_t> replayEnd_;
     RecordingFile* record_;
+    ComputerPilots* computer_;
+    bool frameBegun_ = false;  // the tick in progress draws a frame of play
+    std::string title_;        // says who flies which ship
     KeyScript joined_;  // every key that joined the game: a clip replays them from the start
     ClipInBackground clip_;
 

@@ -69,13 +69,18 @@ int runWindow(const WindowSettings& settings, std::ostream& out, std::ostream& e
         record.emplace(std::get<RecordingFile>(std::move(opened)));
         how.record = &*record;
     }
+    GameState game;
+    std::optional<ComputerPilots> computer;
+    if (settings.computer.any()) {
+        computer.emplace(game, settings.computer, how.clock, how.fps);
+        how.computer = &*computer;
+    }
     try {
         SdlPlatform platform(settings, how);
         if (const auto& notice = platform.windowNotice())
             errors << "rymdduell: " << *notice << "\n";
         MixingRandom random;
         Screen screen(platform, random);
-        GameState game;
         const RunSummary run{play(screen, game), platform.framesRendered(), platform.tick()};
 
         int status = 0;

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "pilot/ComputerPilots.h"
+
 namespace rymd {
 
 // How the window front end plays: what the command line gave. Plain data, so the options can
@@ -16,6 +18,7 @@ struct WindowSettings {
     std::optional<std::string> replay;  // a recording to watch instead of playing
     std::optional<std::string> state;   // the end state, as headless writes it
     std::optional<std::string> screenshot;  // the last picture, as headless writes it
+    ComputerPlay computer;                  // the ships the computer flies
 
     // Whether the run leaves something worth having with nobody watching, which alone makes
     // a video driver that shows nothing (dummy, offscreen) worth running on: a replay plays

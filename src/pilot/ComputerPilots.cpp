@@ -1,0 +1,55 @@
+#include "pilot/ComputerPilots.h"
+
+namespace rymd {
+
+std::string seatsText(const ComputerPlay& play) {
+    if (play.demonstration() && *play.seats[0] == *play.seats[1]) {
+        return std::string("the computer flies both ships (") + nameOf(*play.seats[0]) + ")";
+    }
+    std::string text;
+    for (int player = 1; player <= 2; ++player) {
+        if (player == 2) text += " · ";
+        text += "player " + std::to_string(player) + ": ";
+        const auto& seat = play.seat(player);
+        const PlayerKeys keys = keysOf(player);
+        text += seat ? std::string("the computer (") + nameOf(*seat) + ")"
+                     : std::string("you, ") + keys.counterClockwise + " " + keys.clockwise + " " +
+                           keys.straight + " fire " + keys.fire;
+    }
+    return text;
+}
+
+ComputerPilots::ComputerPilots(const GameState& game, const ComputerPlay& play, double startClock,
+                               int fps)
+    : game_(game), play_(play), waitTicks_(2 * fps) {
+    for (int player = 1; player <= 2; ++player) {
+        if (const auto& level = play.seat(player)) {
+            pilots_[static_cast<std::size_t>(player - 1)].emplace(player, *level, startClock);
+        }
+    }
+}
+
+PilotKeys ComputerPilots::tickBegins(bool lastTickWasFrame) {
+    PilotKeys pressed;
+    if (!lastTickWasFrame) {
+        // The title or a box stands. With a person playing, the person closes it.
+        if (play_.demonstration() && ++ticksWaited_ >= waitTicks_) {
+            ticksWaited_ = 0;
+            pressed.keys[0] = ' ';
+            pressed.count = 1;
+        }
+        return pressed;
+    }
+    ticksWaited_ = 0;
+    for (auto& pilot : pilots_) {
+        if (!pilot) continue;
+        // The first key in the queue is read by player 1's step, the next by player 2's.
+        const int keyStep = pressed.count + 1;
+        if (const auto key = pilot->decide(game_, keyStep)) {
+            pressed.keys[static_cast<std::size_t>(pressed.count++)] = *key;
+        }
+    }
+    return pressed;
+}
+
+}  // namespace rymd

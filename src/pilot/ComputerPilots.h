@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "game/GameState.h"
+#include "pilot/Level.h"
+#include "pilot/Pilot.h"
+
+namespace rymd {
+
+// Who flies which ship: a level for each ship the computer flies, nothing for a person's.
+struct ComputerPlay {
+    std::array<std::optional<Level>, 2> seats{};
+
+    const std::optional<Level>& seat(int player) const {
+        return seats[static_cast<std::size_t>(player - 1)];
+    }
+    bool any() const { return seats[0] || seats[1]; }
+    // Nobody at the keyboard: the computer also closes the title and every box.
+    bool demonstration() const { return seats[0] && seats[1]; }
+};
+
+// "player 1: you · player 2: the computer (normal)", for a window's title or a web page.
+std::string seatsText(const ComputerPlay& play);
+
+// The keys the computer presses as one tick begins: at most one a pilot.
+struct PilotKeys {
+    std::array<char, 2> keys{};
+    int count = 0;
+
+    const char* begin() const { return keys.data(); }
+    const char* end() const { return keys.data() + count; }
+};
+
+// The computer at the keyboard of a front end. A front end makes one for the run's game and,
+// as each tick begins, hands every key it returns to the key queue exactly as it would a
+// typed key (so a recording keeps it, and a replay needs no pilot):
+//
+//     ComputerPilots computer(game, play, startClock, fps);
+//     ...as tick T begins, after the keys typed or scripted for it:
+//     for (char key : computer.tickBegins(lastTickWasFrame)) joinQueue(key, T);
+//
+// lastTickWasFrame: the tick that just ended showed a frame of play (a beginFrame came before
+// its showFrame), rather than a pass of the title or a wait for the space bar.
+class ComputerPilots {
+  public:
+    // Each pilot's chance comes from the run's start clock: a run with pilots repeats exactly
+    // from its clock, pace and keys like any other.
+    ComputerPilots(const GameState& game, const ComputerPlay& play, double startClock, int fps);
+
+    PilotKeys tickBegins(bool lastTickWasFrame);
+
+    // In a demonstration every wait for the space bar ends after about two seconds, so a wait
+    // never runs out of keys.
+    bool closesWaits() const { return play_.demonstration(); }
+    const ComputerPlay& play() const { return play_; }
+
+  private:
+    const GameState& game_;
+    ComputerPlay play_;
+    std::array<std::optional<Pilot>, 2> pilots_;
+    int waitTicks_;        // ticks a demonstration lets a title or a box stand
+    int ticksWaited_ = 0;  // ticks since the last frame of play
+};
+
+}  // namespace rymd

@@ -1,0 +1,223 @@
+#include "pilot/Pilot.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "combat/Missiles.h"
+
+namespace rymd {
+namespace {
+
+constexpr int maxSpeed = 6;
+constexpr int dodgeLook = 60;       // frames ahead it watches a missile coming
+constexpr int collisionLook = 24;   // frames ahead it watches the other ship
+constexpr int urgentWithin = 12;    // trouble this close is steered from before anything else
+constexpr int pursuitLead = 15;     // frames ahead of the opponent it heads for
+constexpr int repeatAfter = 3;      // frames before the same key is pressed again
+constexpr int tooClose = 60;        // pixels: nearer than this there is no shot, only a crash
+constexpr int restlessAfter = 240;  // frames without a chance to fire before it tries anything
+
+// The shortest way from a to b when the screen's edges meet.
+int ringDelta(int from, int to, int ring) {
+    int d = (to - from) % ring;
+    if (d > ring / 2) d -= ring;
+    if (d < -ring / 2) d += ring;
+    return d;
+}
+
+}  // namespace
+
+PlayerKeys keysOf(int player) {
+    if (player == 1) return {'1', '3', '2', '4'};
+    return {'7', '9', '8', '0'};
+}
+
+Pilot::Pilot(int player, Level level, double seed)
+    : player_(player),
+      other_(opponentOf(player)),
+      level_(level),
+      skill_(skillOf(level)),
+      keys_(keysOf(player)) {
+    chance_.reseed(seed);
+    chance_.reseed(player);  // two pilots of one run do not think alike
+}
+
+char Pilot::turnKey(std::int16_t turn) const {
+    if (turn == turnCounterClockwise) return keys_.counterClockwise;
+    if (turn == turnClockwise) return keys_.clockwise;
+    return keys_.straight;
+}
+
+std::optional<char> Pilot::press(char key) {
+    // The key pressed a moment ago may still wait in the queue behind a person's.
+    if (key == lastKey_ && frame_ - lastKeyAt_ < repeatAfter) return std::nullopt;
+    lastKey_ = key;
+    lastKeyAt_ = frame_;
+    return key;
+}
+
+std::optional<char> Pilot::decide(const GameState& game, int keyStep) {
+    ++frame_;
+    const Ship& me = game.ships[player_];
+    const bool theirsLive = game.ships[other_].missileLive == yes;
+    if (theirsLive && !theirsWasLive_) noticeAt_ = frame_ + skill_.noticeAfter;
+    theirsWasLive_ = theirsLive;
+
+    if (frame_ < nextLook_) return std::nullopt;
+    nextLook_ = frame_ + skill_.thinkEvery;
+    if (skill_.thinkJitter > 0) {
+        nextLook_ += static_cast<int>(chance_.next() * static_cast<float>(skill_.thinkJitter + 1));
+    }
+
+    if (frame_ >= nextPlan_) {
+        plan_ = makePlan(game, keyStep);
+        nextPlan_ = frame_ + skill_.planEvery;
+    }
+    bool urgent = false;
+    const std::int16_t course = safeCourse(game, plan_.turn, urgent);
+    const bool fire = me.missileLive == no && shotHits(game, keyStep);
+    if (course != me.turn && (urgent || !fire)) return press(turnKey(course));
+    if (fire) return press(keys_.fire);
+    return std::nullopt;
+}
+
+std::int16_t Pilot::safeCourse(const GameState& game, std::int16_t wanted, bool& urgent) {
+    const Ship& me = game.ships[player_];
+    const bool watchMissile = skill_.dodges && game.ships[other_].missileLive == yes &&
+                              frame_ >= noticeAt_ && !(skill_.trustsShield && me.tinted == yes);
+    const int frames = watchMissile ? dodgeLook : collisionLook;
+    const std::int16_t order[] = {wanted, me.turn, flyStraight, turnCounterClockwise,
+                                  turnClockwise};
+    std::int16_t best = wanted;
+    int bestTrouble = -1;
+    int wantedTrouble = INT_MAX;
+    for (std::size_t i = 0; i < std::size(order); ++i) {
+        const std::int16_t turn = order[i];
+        if (std::find(order, order + i, turn) != order + i) continue;
+        const DangerSeen seen = foresight_.danger(game, player_, turn, frames, watchMissile);
+        if (seen.safe()) {
+            urgent = turn != wanted && wantedTrouble <= urgentWithin;
+            return turn;
+        }
+        int trouble = INT_MAX;
+        if (seen.hitIn >= 0) trouble = seen.hitIn;
+        if (seen.collisionIn >= 0) trouble = std::min(trouble, seen.collisionIn);
+        if (i == 0) wantedTrouble = trouble;
+        if (trouble > bestTrouble) {
+            bestTrouble = trouble;
+            best = turn;
+        }
+    }
+    urgent = true;  // nothing is safe: put off the trouble as long as it can be
+    return best;
+}
+
+bool Pilot::shotHits(const GameState& game, int keyStep) {
+    const Ship& me = game.ships[player_];
+    const Ship& them = game.ships[other_];
+    int steps = skill_.shotFrames;
+    if (game.missiles[player_].homing == 1) steps = foresightFrames - 2;
+    const ShipPath target = foresight_.pathOf(them, them.turn, steps + 2);
+    const int lag = player_ == 2 && keyStep == 2 ? 1 : 0;
+    const ShotSeen seen = foresight_.shot(game, player_, me, target, 0, lag, steps);
+    return seen.hitAfter >= 0 || (skill_.aimSlack > 0 && seen.closest <= skill_.aimSlack);
+}
+
+Pilot::Plan Pilot::makePlan(const GameState& game, int keyStep) {
+    const Ship& me = game.ships[player_];
+    const Ship& them = game.ships[other_];
+    const int ahead = skill_.aimAhead;
+    int steps = skill_.shotFrames;
+    if (game.missiles[player_].homing == 1) steps = foresightFrames - ahead - 2;
+    const ShipPath target = foresight_.pathOf(them, them.turn, ahead + steps + 2);
+
+    int firstChance = 0;
+    if (me.missileLive == yes)
+        firstChance = foresight_.flightLeft(game, player_, target, ahead) + 1;
+    const int lag = player_ == 2 && keyStep == 2 ? 1 : 0;
+
+    Plan best;
+    int bestScore = INT_MAX;
+    const std::int16_t order[] = {me.turn, flyStraight, turnCounterClockwise, turnClockwise};
+    for (std::size_t i = 0; i < std::size(order); ++i) {
+        const std::int16_t turn = order[i];
+        if (std::find(order, order + i, turn) != order + i) continue;
+        const ShipPath path = foresight_.pathOf(me, turn, ahead);
+        for (int k = firstChance; k <= ahead; k += skill_.aimStep) {
+            const ShotSeen seen = foresight_.shot(game, player_, path.at(k), target, k, lag, steps);
+            if (seen.hitAfter < 0) continue;
+            // Soon, and a short flight, which leaves the opponent little time to turn away.
+            const int score = k + seen.hitAfter / 2 + (turn == me.turn ? 0 : 2);
+            if (score < bestScore) {
+                bestScore = score;
+                best = {turn, k};
+            }
+            break;
+        }
+    }
+    if (bestScore != INT_MAX) {
+        lastChanceAt_ = frame_;
+        return best;
+    }
+    if (const auto box = fetchBox(game)) return *box;
+    // Two pilots can fly side by side for ever, each waiting for the other: after a while
+    // without a chance it flies off somewhere for a moment, as a bored person would.
+    if (frame_ < wanderUntil_) return {wanderTurn_, -1};
+    if (frame_ - lastChanceAt_ > restlessAfter) {
+        lastChanceAt_ = frame_;
+        wanderUntil_ = frame_ + 40 + static_cast<int>(chance_.next() * 40.0f);
+        wanderTurn_ =
+            static_cast<std::int16_t>(std::min(2, static_cast<int>(chance_.next() * 3.0f)));
+        return {wanderTurn_, -1};
+    }
+    const int dx = ringDelta(me.x, them.x, 641);
+    const int dy = ringDelta(me.y, them.y, 481);
+    if (std::hypot(dx, dy) < tooClose) return steerTowards(me, me.x - dx, me.y - dy);
+    const Ship& lead = target.at(pursuitLead);
+    return steerTowards(me, lead.x, lead.y);
+}
+
+std::optional<Pilot::Plan> Pilot::fetchBox(const GameState& game) const {
+    const Ship& me = game.ships[player_];
+    const Missile& missile = game.missiles[player_];
+    // Not while a missile it has seen is on its way.
+    if (game.ships[other_].missileLive == yes && frame_ >= noticeAt_) return std::nullopt;
+    const bool wanted[] = {missile.speed < maxSpeed, missile.homing != 1, me.tinted != yes};
+    int nearest = skill_.boxReach + 1;
+    std::optional<Plan> plan;
+    for (int item = 1; item <= 3; ++item) {
+        const BonusItem& box = game.items[item];
+        if (box.active != yes || !wanted[item - 1]) continue;
+        const int dx = ringDelta(me.x, box.x, 641);
+        const int dy = ringDelta(me.y, box.y, 481);
+        const int distance = static_cast<int>(std::hypot(dx, dy));
+        if (distance < nearest) {
+            nearest = distance;
+            plan = steerTowards(me, box.x, box.y);
+        }
+    }
+    return plan;
+}
+
+Pilot::Plan Pilot::steerTowards(const Ship& ship, int x, int y) const {
+    const int dx = ringDelta(ship.x, x, 641);
+    const int dy = ringDelta(ship.y, y, 481);
+    if (dx == 0 && dy == 0) return {};
+    float bearing = 0;
+    if (const auto b = bearingTo(ship.x, ship.y, ship.x + dx, ship.y + dy)) {
+        bearing = *b;
+    } else if (dx == 0) {
+        bearing = dy < 0 ? 90.0f : 270.0f;
+    } else {
+        bearing = dx > 0 ? 0.0f : 180.0f;
+    }
+    float diff = std::fmod(bearing - static_cast<float>(ship.heading) + 540.0f, 360.0f) - 180.0f;
+    // A point inside the turning circle is never reached by turning: fly on and come round.
+    if (std::hypot(dx, dy) < 90.0 && std::abs(diff) > 100.0f) return {flyStraight, -1};
+    if (std::abs(diff) <= 4.0f) return {flyStraight, -1};
+    return {diff > 0 ? turnCounterClockwise : turnClockwise, -1};
+}
+
+}  // namespace rymd
