@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <string_view>
 
 #include "screen/Numbers.h"
@@ -42,22 +41,15 @@ void DrawPen::run(Framebuffer& fb, std::string_view commands) {
         // Longer than any shape: read and carried out a piece at a time.
         DrawStringReader reader(commands, angle_);
         std::array<PenOp, 16> ops;
-        while (!reader.done()) carryOut<true>(fb, std::span(ops).first(reader.read(ops)));
+        while (!reader.done()) carryOut(fb, std::span(ops).first(reader.read(ops)));
         angle_ = reader.angle();
         return;
     }
     const DrawProgramCache::Program program = cache_.programOf(commands, angle_);
-    // The game's shapes are drawn near the screen and never come near the limit, so their
-    // positions need no clamping; what might is clamped as always.
-    if (std::max(std::abs(x_), std::abs(y_)) <= penLimit - program.reach) {
-        carryOut<false>(fb, program.ops);
-    } else {
-        carryOut<true>(fb, program.ops);
-    }
+    carryOut(fb, program.ops);
     angle_ = program.endAngle;
 }
 
-template <bool clamped>
 void DrawPen::carryOut(Framebuffer& fb, std::span<const PenOp> ops) {
     // Held in locals: the compiler cannot tell that drawing leaves the pen alone.
     int x = x_, y = y_;
@@ -68,14 +60,8 @@ void DrawPen::carryOut(Framebuffer& fb, std::span<const PenOp> ops) {
             continue;
         }
         const bool relative = op.kind == PenOp::Kind::step;
-        int nx = 0, ny = 0;
-        if constexpr (clamped) {
-            nx = saturate(std::int64_t{relative ? x : 0} + op.x);
-            ny = saturate(std::int64_t{relative ? y : 0} + op.y);
-        } else {
-            nx = (relative ? x : 0) + op.x;
-            ny = (relative ? y : 0) + op.y;
-        }
+        const int nx = saturate(std::int64_t{relative ? x : 0} + op.x);
+        const int ny = saturate(std::int64_t{relative ? y : 0} + op.y);
         if (op.draw) drawLine(fb, x, y, nx, ny, colour);
         x = nx;
         y = ny;

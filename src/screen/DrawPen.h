@@ -41,8 +41,6 @@ class DrawPen {
     int angle() const { return angle_; }
 
   private:
-    // Without clamping only when no position the ops reach can pass the limit.
-    template <bool clamped>
     void carryOut(Framebuffer& fb, std::span<const PenOp> ops);
 
     int x_ = 0;

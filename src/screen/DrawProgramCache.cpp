@@ -2,28 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstdlib>
 #include <cstring>
 
 namespace rymd {
 namespace {
-
-// A coordinate after some ops is the start's or a placement's plus the steps since, so it stays
-// within the largest of those plus the sum of all steps; worked out in 64 bits, as maxOps
-// steps of the longest kind overflow 32.
-static_assert(DrawProgramCache::maxOps * 2 * std::int64_t{penLimit} < (std::int64_t{1} << 62));
-std::int32_t reachOf(std::span<const PenOp> ops) {
-    std::int64_t placed = 0, stepped = 0;
-    for (const PenOp& op : ops) {
-        const std::int64_t most =
-            std::max(std::abs(std::int64_t{op.x}), std::abs(std::int64_t{op.y}));
-        if (op.kind == PenOp::Kind::place) placed = std::max(placed, most);
-        if (op.kind == PenOp::Kind::step) stepped += most;
-    }
-    // Placed pens start the steps afresh, so they count only if they could go too far as well.
-    if (placed + stepped > penLimit) return penLimit + 1;
-    return static_cast<std::int32_t>(stepped);
-}
 
 bool draws(std::span<const PenOp> ops) {
     return std::any_of(ops.begin(), ops.end(), [](const PenOp& op) { return op.draw; });
@@ -64,14 +46,13 @@ DrawProgramCache::Program DrawProgramCache::programOf(std::string_view text, int
         read_.startAngle = static_cast<std::int16_t>(angle);
         read_.endAngle = static_cast<std::int16_t>(reader.angle());
         const std::span<const PenOp> ops(read_.ops.data(), read_.opCount);
-        read_.reach = reachOf(ops);
         if (draws(ops)) {
             slot = read_;
         } else {
             program = &read_;
         }
     }
-    return {{program->ops.data(), program->opCount}, program->endAngle, program->reach};
+    return {{program->ops.data(), program->opCount}, program->endAngle};
 }
 
 }  // namespace rymd

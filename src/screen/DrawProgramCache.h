@@ -25,9 +25,6 @@ class DrawProgramCache {
     struct Program {
         std::span<const PenOp> ops;
         int endAngle;
-        // How far the ops can take either coordinate of a pen that starts at 0, 0, or further
-        // than the pen may go: a pen within penLimit - reach of 0, 0 needs no clamping.
-        std::int32_t reach;
     };
 
     // Texts short enough to be read whole into one slot.
@@ -46,7 +43,6 @@ class DrawProgramCache {
         std::uint8_t opCount = 0;
         std::int16_t startAngle = 0;
         std::int16_t endAngle = 0;
-        std::int32_t reach = 0;
         std::array<PenOp, maxOps> ops;
     };
 

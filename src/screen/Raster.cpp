@@ -70,16 +70,6 @@ void walkInside(std::uint8_t* at, int major, int minor, int stepMajor, int stepM
     std::uint8_t* const end =
         at + static_cast<std::ptrdiff_t>(major * stepMajor + minor * stepMinor);
     *at = colour;
-    // Straight and diagonal lines take the same step every time: the error term below would
-    // never carry, or carry at every step. Shapes at the quarter turns are made of these.
-    if (minor == 0 || minor == major) {
-        const int step = minor == 0 ? stepMajor : stepMajor + stepMinor;
-        while (at != end) {
-            at += step;
-            *at = colour;
-        }
-        return;
-    }
     const int twoMajor = 2 * major;
     const int twoMinor = 2 * minor;
     int error = major - 1;  // the closed form above at step 0
@@ -132,15 +122,6 @@ void drawLine(Framebuffer& fb, int x0, int y0, int x1, int y1, std::uint8_t colo
 
 void drawCircleOutline(Framebuffer& fb, int cx, int cy, int radius, std::uint8_t colour) {
     if (radius < 0) return;
-    constexpr int width = Framebuffer::width, height = Framebuffer::height;
-    // Wholly on the screen, as the homing indicators always are and the explosions mostly:
-    // no point needs a test. Written so that no sum can overflow.
-    if (radius < height && cx >= radius && cx < width - radius && cy >= radius &&
-        cy < height - radius) {
-        std::uint8_t* const centre = fb.pixels.data() + std::ptrdiff_t{cy} * width + cx;
-        forEachCirclePoint(0, 0, radius, [&](int x, int y) { centre[y * width + x] = colour; });
-        return;
-    }
     forEachCirclePoint(cx, cy, radius, [&](int x, int y) { plot(fb, x, y, colour); });
 }
 
