@@ -11,8 +11,15 @@ TEST(NumberText, BlankBeforeNonNegativeMinusBeforeNegative) {
     const struct {
         int value;
         const char* text;
-    } cases[] = {{0, " 0"},  {5, " 5"},          {300, " 300"},
-                 {-4, "-4"}, {-32768, "-32768"}, {32767, " 32767"}};
+    } cases[] = {{0, " 0"},
+                 {5, " 5"},
+                 {300, " 300"},
+                 {-4, "-4"},
+                 {-32768, "-32768"},
+                 {32767, " 32767"},
+                 // the widest, which fill the writer's room exactly
+                 {2147483647, " 2147483647"},
+                 {-2147483647 - 1, "-2147483648"}};
     for (const auto& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
 }
 

@@ -6,9 +6,9 @@
 #include "screen/DrawPen.h"
 #include "screen/Numbers.h"
 
-// placePenText and turnPenText write their numbers themselves rather than through numberText, for
-// speed; the texts must still be the game's number texts to the character, or placements would read
-// differently from the strings the game once built.
+// placePenText and turnPenText write into one buffer rather than joining numberText strings, for
+// speed; the texts must still be the game's number texts to the character, or placements would
+// read differently from the strings the game once built.
 namespace rymd {
 namespace {
 
