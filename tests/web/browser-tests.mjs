@@ -264,8 +264,12 @@ async function recordingTests() {
       data.items.add(new File([text], 'hit.rec', {type: 'text/plain'}));
       document.dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true}));
     }, text);
-    await waitFor(page, () => RymdPage.state === null && RymdPage.lines.length > 0,
-                  'the dropped recording');
+    // The game it interrupts has a state of its own to report first: wait until the page
+    // shows the dropped recording's game, known by its header.
+    const header = text.split('\n').slice(0, 3).join('\n') + '\n';
+    await page.waitForFunction((header) => RymdPage.state === null &&
+                                   RymdPage.header === header && RymdPage.lines.length > 0,
+                               {timeout: 8000, polling: 20}, header);
     await sameAsHeadless(page, 'dropped');
   } finally {
     await browser.close();
