@@ -12,8 +12,8 @@ const char* const usageText =
     "Rymdduell: a space duel for two players on one keyboard.\n"
     "\n"
     "Usage:\n"
-    "  rymdduell [--scale N] [--fullscreen] [--fps N] [--stats] [--record FILE]\n"
-    "            [--replay FILE] [--screenshot FILE.png] [--state FILE.json]\n"
+    "  rymdduell [--scale N] [--fullscreen] [--fps N] [--stats] [--present WAY]\n"
+    "            [--record FILE] [--replay FILE] [--screenshot FILE.png] [--state FILE.json]\n"
     "            [--computer 1|2|both [--level easy|normal|hard]]\n"
     "      Play in a window. Player 1 steers with 1 3 2 and fires with 4, player 2 with\n"
     "      7 9 8 and 0; the space bar continues, q quits.\n"
@@ -28,6 +28,8 @@ const char* const usageText =
     "  --fullscreen     start in full screen (Alt+Enter or F11 toggles it)\n"
     "  --fps N          ticks a second, 10 to 240 (default 60)\n"
     "  --stats          print frame timing figures on exit\n"
+    "  --present WAY    auto, renderer or surface: how the picture reaches the screen\n"
+    "                   (default auto: the surface where the renderer draws on the processor)\n"
     "  --replay FILE    watch a recorded game at its own pace; q or Esc stops watching\n"
     "\n"
     "Headless options:\n"
@@ -65,7 +67,8 @@ std::optional<T> wholeNumber(const std::string& text, T lowest, T highest) {
 
 const std::set<std::string> headlessOnly = {"--script", "--frames", "--ticks",
                                             "--clock",  "--gif",    "--gif-from"};
-const std::set<std::string> windowOnly = {"--scale", "--fullscreen", "--stats", "--replay"};
+const std::set<std::string> windowOnly = {"--scale", "--fullscreen", "--stats", "--replay",
+                                          "--present"};
 const std::set<std::string> both = {"--fps",    "--screenshot", "--state",
                                      "--record", "--computer",   "--level"};
 
@@ -125,6 +128,16 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
             if (!scale)
                 return "--scale must be a whole number from 1 to 16, not " + quotedInput(*text);
             options.window.scale = scale;
+        } else if (name == "--present") {
+            if (*text == "auto") {
+                options.window.present = PresentWay::automatic;
+            } else if (*text == "renderer") {
+                options.window.present = PresentWay::renderer;
+            } else if (*text == "surface") {
+                options.window.present = PresentWay::surface;
+            } else {
+                return "--present must be auto, renderer or surface, not " + quotedInput(*text);
+            }
         } else if (name == "--frames" || name == "--ticks" || name == "--gif-from") {
             const auto n = wholeNumber<std::int64_t>(*text, 0, INT64_MAX / 2);
             if (!n)

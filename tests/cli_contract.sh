@@ -38,6 +38,12 @@ check "fps out of range" 2 "$bin" --headless --fps 5
 check "frames not a number" 2 "$bin" --headless --frames ten
 check "clock past midnight" 2 "$bin" --headless --clock 86400
 check "headless option without --headless" 2 "$bin" --script x.txt
+check "a way of presenting that does not exist" 2 "$bin" --present sideways
+expect_err "a way of presenting that does not exist" "--present must be auto, renderer or surface, not 'sideways'"
+check "--present without its way" 2 "$bin" --present
+expect_err "--present without its way" "--present needs a value"
+check "--present headless" 2 "$bin" --headless --present surface
+expect_err "--present headless" "--present does not work with --headless"
 
 printf '0 space\n5 4\n3 q\n' >backwards.txt
 check "ticks that decrease" 2 "$bin" --headless --script backwards.txt --state s.json

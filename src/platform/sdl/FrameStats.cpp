@@ -45,7 +45,8 @@ std::string FrameStats::summary(std::int64_t frames) const {
                   static_cast<long long>(frames), meanSeconds() * 1e3, percentileSeconds(99) * 1e3,
                   longestSeconds() * 1e3, static_cast<long long>(late_),
                   static_cast<long long>(restarts_));
-    return line;
+    if (presentedThrough_.empty()) return line;
+    return std::string(line) + "; presented through " + presentedThrough_;
 }
 
 }  // namespace rymd

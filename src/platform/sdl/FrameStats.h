@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace rymd {
 
@@ -28,6 +29,9 @@ class FrameStats {
     std::int64_t lateTicks() const { return late_; }
     std::int64_t restarts() const { return restarts_; }
 
+    // How the frames reached the screen ("the window surface"), said at the end of the line.
+    void setPresentedThrough(std::string way) { presentedThrough_ = std::move(way); }
+
     // One line for the player: frames shown and the figures above, in milliseconds.
     std::string summary(std::int64_t frames) const;
 
@@ -38,6 +42,7 @@ class FrameStats {
     double longest_ = 0;
     std::int64_t late_ = 0;
     std::int64_t restarts_ = 0;
+    std::string presentedThrough_;
 };
 
 }  // namespace rymd

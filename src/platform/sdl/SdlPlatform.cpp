@@ -46,8 +46,7 @@ std::string screenshotStem() {
 
 SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
     : video_(settings),
-      window_(video_, settings.scale, settings.fullscreen),
-      shown_(std::make_unique<Framebuffer>()),
+      window_(video_, settings.scale, settings.fullscreen, settings.present),
       frequency_(SDL_GetPerformanceFrequency()),
       pacer_(frequency_, play.fps, SDL_GetPerformanceCounter()),
       fps_(play.fps),
@@ -59,6 +58,7 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
         title_ = "Rymdduell — " + seatsText(computer_->play()) + " · space continues · q quits";
         window_.setTitle(title_.c_str());
     }
+    stats_.setPresentedThrough(window_.presentedThrough());
     if (play.replay) {
         replay_.emplace(play.replay->keys);
         replayEnd_ = play.replay->end;
@@ -75,15 +75,19 @@ double SdlPlatform::secondsSinceMidnight() {
     return clockAt(startClock_, fps_, tick_);
 }
 
-void SdlPlatform::present(const Framebuffer& picture) {
-    window_.show(picture);
-    std::memcpy(shown_->pixels.data(), picture.pixels.data(), picture.pixels.size());
-    shownValid_ = true;
-    repaint_ = false;
+void SdlPlatform::present(const Framebuffer& picture, bool evenUnchanged) {
+    // One comparison a tick tells both whether anything is to be drawn and what.
+    const std::vector<PixelRect>& changed = shown_.take(picture);
+    if (repaint_) {
+        window_.repaint(picture);
+        repaint_ = false;
+    } else if (evenUnchanged || !changed.empty()) {
+        window_.show(picture, changed);
+    }
 }
 
 void SdlPlatform::showFrame(const Framebuffer& picture) {
-    present(picture);
+    present(picture, true);
     holdUntilDeadline(false);
 
     const std::uint64_t now = SDL_GetPerformanceCounter();
@@ -97,13 +101,7 @@ void SdlPlatform::showFrame(const Framebuffer& picture) {
 
 void SdlPlatform::waitTick(const Framebuffer& picture) {
     // A wait shows the same picture tick after tick: comparing costs far less than drawing.
-    if (!shownValid_ ||
-        std::memcmp(shown_->pixels.data(), picture.pixels.data(), picture.pixels.size()) != 0) {
-        present(picture);
-    } else if (repaint_) {
-        window_.repaint();
-        repaint_ = false;
-    }
+    present(picture, false);
     holdUntilDeadline(true);
     lastTickWasFrame_ = false;
 }
@@ -183,7 +181,7 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            shownValid_ = false;  // the texture may have lost the picture
+            repaint_ = true;  // the texture may have lost the picture
             break;
         case SDL_KEYDOWN:
             handleKeyDown(event.key);
@@ -214,8 +212,8 @@ void SdlPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
 }
 
 void SdlPlatform::saveScreenshot() {
-    if (!shownValid_) return;
-    const std::optional<std::string> png = pngOf(*shown_);
+    if (!shown_.valid()) return;
+    const std::optional<std::string> png = pngOf(shown_.picture());
     const NewFile saved = png ? writeNewNumberedFile(screenshotStem(), ".png", *png)
                               : NewFile{screenshotStem() + ".png", "out of memory"};
     if (saved.error) {

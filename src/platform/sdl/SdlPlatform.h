@@ -9,6 +9,7 @@
 #include "platform/common/RecordingFile.h"
 #include "platform/common/TickClock.h"
 #include "platform/common/TickPacer.h"
+#include "platform/sdl/ChangedTiles.h"
 #include "platform/sdl/ClipInBackground.h"
 #include "platform/sdl/FrameStats.h"
 #include "platform/sdl/KeyMap.h"
@@ -72,7 +73,9 @@ class SdlPlatform final : public Platform {
     void saveScreenshot();
     void saveClip();
     void showNotice(const std::string& title);
-    void present(const Framebuffer& picture);
+    // Shows the picture where it changed, or whole after an event that may have lost it;
+    // a frame of play is presented even unchanged.
+    void present(const Framebuffer& picture, bool evenUnchanged);
 
     SdlVideo video_;
     SdlWindow window_;
@@ -82,8 +85,7 @@ class SdlPlatform final : public Platform {
     bool closed_ = false;
     bool repaint_ = false;  // the window needs the picture drawn again
 
-    std::unique_ptr<Framebuffer> shown_;  // what the window shows, to tell a changed picture
-    bool shownValid_ = false;
+    ShownPicture shown_;  // what the window shows, to tell what changed
 
     std::uint64_t frequency_ = 0;  // performance-counter counts a second
     TickPacer pacer_;              // after the window: its clock starts once the window is up

@@ -1,13 +1,16 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
 #include <string>
 
-#include "platform/common/PictureExpand.h"
 #include "platform/sdl/PictureFit.h"
+#include "platform/sdl/PresentChoice.h"
+#include "platform/sdl/RendererPresenter.h"
 #include "platform/sdl/SdlVideo.h"
+#include "platform/sdl/SurfacePresenter.h"
 
 namespace rymd {
 
@@ -27,103 +30,142 @@ WindowZoom startingZoom(std::optional<int> scale, int display, FrameSize frame) 
     return windowZoom(scale, usable.w, usable.h, frame);
 }
 
+// The renderer SDL picks for a GPU, or where there is none, nothing; with `orSoftware`, its
+// own software renderer then.
+SDL_Renderer* makeRenderer(SDL_Window* window, bool orSoftware) {
+    // No vsync: the ticks keep their own deadlines, and a fast display must not speed the
+    // game up nor a slow one stall it.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer && orSoftware) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
+}
+
+// SDL's name for the renderer, and for OpenGL the driver's name for what draws.
+struct RendererNames {
+    std::string sdl, gl;
+};
+
+RendererNames namesOf(SDL_Renderer* renderer) {
+    RendererNames names;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return names;
+    names.sdl = info.name;
+    // An OpenGL renderer leaves its context current, which is all glGetString needs.
+    if (names.sdl.rfind("opengl", 0) == 0 && SDL_GL_GetCurrentContext()) {
+        using GetString = const GLubyte*(APIENTRY*)(GLenum);
+        const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+        if (name) names.gl = reinterpret_cast<const char*>(name);
+    }
+    return names;
+}
+
+std::unique_ptr<Presenter> rendererWay(SDL_Renderer* renderer, const RendererNames& names) {
+    std::string name = "the renderer";
+    if (!names.sdl.empty())
+        name += " (" + names.sdl + (names.gl.empty() ? "" : ": " + names.gl) + ")";
+    return std::make_unique<RendererPresenter>(renderer, name);
+}
+
 }  // namespace
 
-void SdlWindow::Destroy::operator()(SDL_Window* window) const {
-    SDL_DestroyWindow(window);
-}
-void SdlWindow::Destroy::operator()(SDL_Renderer* renderer) const {
-    SDL_DestroyRenderer(renderer);
-}
-void SdlWindow::Destroy::operator()(SDL_Texture* texture) const {
-    SDL_DestroyTexture(texture);
+std::unique_ptr<Presenter> SdlWindow::openPresenter(PresentWay way) {
+    if (way == PresentWay::renderer) {
+        SDL_Renderer* renderer = makeRenderer(window_, true);
+        if (!renderer) throw failure("cannot draw in the window");
+        return rendererWay(renderer, namesOf(renderer));
+    }
+    // Before the window's first surface, or SDL backs it with a texture of an accelerated
+    // renderer, which a software rasteriser counts as: the very redrawing of the whole window
+    // the surface way is there to spare.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (way == PresentWay::automatic) {
+        if (SDL_Renderer* renderer = makeRenderer(window_, false)) {
+            const RendererNames names = namesOf(renderer);
+            if (!drawsOnProcessor(names.sdl, names.gl)) return rendererWay(renderer, names);
+            SDL_DestroyRenderer(renderer);  // a window has a renderer or a surface, not both
+        }
+    }
+    if (auto surface = SurfacePresenter::open(window_)) return surface;
+    if (way == PresentWay::surface) {
+        addNotice(
+            "--present surface: this display gives the window no surface; using the "
+            "renderer");
+    }
+    SDL_Renderer* renderer = makeRenderer(window_, true);
+    if (!renderer) throw failure("cannot draw in the window");
+    return rendererWay(renderer, namesOf(renderer));
 }
 
-SdlWindow::SdlWindow(SdlVideo& video, std::optional<int> scale, bool fullscreen) : video_(video) {
+SdlWindow::SdlWindow(SdlVideo& video, std::optional<int> scale, bool fullscreen, PresentWay way)
+    : video_(video) {
     // Full screen takes the whole display whatever the zoom; the zoom is then the size F11
     // goes back to, which must fit as well.
     WindowZoom zoom = startingZoom(scale, 0, {});
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_.reset(SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   Framebuffer::width * zoom.scale,
-                                   Framebuffer::height * zoom.scale, flags));
+    window_ =
+        SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         Framebuffer::width * zoom.scale, Framebuffer::height * zoom.scale, flags);
     if (!window_) throw failure("cannot open a window");
 
     // The frame a window manager puts round the window can be known only once it is up (and
     // some never tell). Where the title bar would leave the screen, the window shrinks to a
     // zoom that keeps it on.
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (!fullscreen && SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0 &&
+    if (!fullscreen && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
         top + left + bottom + right > 0) {
-        const int display = std::max(SDL_GetWindowDisplayIndex(window_.get()), 0);
+        const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
         const WindowZoom framed = startingZoom(scale, display, {left + right, top + bottom});
         if (framed.scale < zoom.scale) {
             zoom = framed;
-            SDL_SetWindowSize(window_.get(), Framebuffer::width * zoom.scale,
+            SDL_SetWindowSize(window_, Framebuffer::width * zoom.scale,
                               Framebuffer::height * zoom.scale);
-            SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                                   SDL_WINDOWPOS_CENTERED_DISPLAY(display));
         }
     }
-    notice_ = zoom.notice;
+    if (zoom.notice) addNotice(*zoom.notice);
 
-    // No vsync: the ticks keep their own deadlines, and a fast display must not speed the
-    // game up nor a slow one stall it.
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
-    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!renderer_) throw failure("cannot draw in the window");
+    try {
+        presenter_ = openPresenter(way);
+    } catch (...) {
+        SDL_DestroyWindow(window_);
+        throw;
+    }
     // Only now: for OpenGL drawing SDL makes the window anew, under another X id.
-    video_.watch(window_.get());
-
-    // XRGB words, the layout the shared palette expansion writes.
-    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
-                                     SDL_TEXTUREACCESS_STREAMING, Framebuffer::width,
-                                     Framebuffer::height));
-    if (!texture_) throw failure("cannot make the picture's texture");
-    SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+    video_.watch(window_);
 
     SDL_StartTextInput();
-
-    // Black at once rather than whatever the window held; and the first present, which may
-    // set up the drawing machinery at length, happens before the first tick's clock starts.
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer_.get());
-    SDL_RenderPresent(renderer_.get());
 }
 
-void SdlWindow::show(const Framebuffer& picture) {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitch) == 0) {
-        expandToXrgb(picture, pixels, static_cast<std::size_t>(pitch));
-        SDL_UnlockTexture(texture_.get());
-    }
-    repaint();
+SdlWindow::~SdlWindow() {
+    presenter_.reset();
+    SDL_DestroyWindow(window_);
 }
 
-void SdlWindow::repaint() {
-    // The drawable's own pixels, which a high-density display has more of than window units.
-    int w = 0;
-    int h = 0;
-    if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0) return;
-    const PixelRect fit = fitPicture(w, h);
-    const SDL_Rect where{fit.x, fit.y, fit.w, fit.h};
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer_.get());
-    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &where);
-    SDL_RenderPresent(renderer_.get());
+void SdlWindow::addNotice(const std::string& line) {
+    // Each printed as a line of its own, behind the program's name as the first one is.
+    notice_ = notice_ ? *notice_ + "\nrymdduell: " + line : line;
+}
+
+void SdlWindow::show(const Framebuffer& picture, const std::vector<PixelRect>& changed) {
+    presenter_->show(picture, changed);
+}
+
+void SdlWindow::repaint(const Framebuffer& picture) {
+    presenter_->repaint(picture);
 }
 
 void SdlWindow::toggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void SdlWindow::setTitle(const char* title) {
-    SDL_SetWindowTitle(window_.get(), title);
+    SDL_SetWindowTitle(window_, title);
 }
 
 bool SdlWindow::gone() const {

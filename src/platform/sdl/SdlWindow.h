@@ -1,17 +1,17 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "platform/sdl/Presenter.h"
+#include "platform/sdl/WindowSettings.h"
 #include "screen/Framebuffer.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace rymd {
 
@@ -25,18 +25,25 @@ struct WindowUnavailable : std::runtime_error {
 // The title players see, naming every key they need.
 extern const char* const windowTitle;
 
-// One window with one streaming texture of the picture's own size. The picture is expanded
-// through the palette straight into the texture, then drawn at the largest whole zoom the
-// window's pixels allow. SDL's video must be up for as long as the window lives.
+// One window, showing the picture at the largest whole zoom its pixels allow, centred on
+// black, through one of two ways (Presenter): SDL's renderer where it has a GPU to draw with,
+// else the window's surface. SDL's video must be up for as long as the window lives.
 class SdlWindow {
   public:
     // scale: the zoom in window units; the largest that fits the display when not given.
-    SdlWindow(SdlVideo& video, std::optional<int> scale, bool fullscreen);
+    SdlWindow(SdlVideo& video, std::optional<int> scale, bool fullscreen,
+              PresentWay way = PresentWay::automatic);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Puts the picture into the texture and shows it.
-    void show(const Framebuffer& picture);
-    // Shows what the texture holds again: after the window was uncovered, resized or toggled.
-    void repaint();
+    // A new picture, differing from the one shown before only in `changed` (nothing, when
+    // empty; but the renderer way presents anyway, as every frame always has).
+    void show(const Framebuffer& picture, const std::vector<PixelRect>& changed);
+    // The window drawn whole again: after it was uncovered, resized or toggled.
+    void repaint(const Framebuffer& picture);
+    // How the picture reaches the screen, for --stats.
+    const std::string& presentedThrough() const { return presenter_->name(); }
 
     void toggleFullscreen();
     void setTitle(const char* title);
@@ -44,21 +51,17 @@ class SdlWindow {
     // Another program destroyed the window: the game ends as if it had been closed.
     bool gone() const;
 
-    // For the player, once: the zoom asked for did not fit the screen and was lowered.
+    // For the player, once: the zoom asked for did not fit the screen and was lowered, or
+    // the way asked for cannot be had here. One line each.
     const std::optional<std::string>& notice() const { return notice_; }
 
   private:
-    struct Destroy {
-        void operator()(SDL_Window* window) const;
-        void operator()(SDL_Renderer* renderer) const;
-        void operator()(SDL_Texture* texture) const;
-    };
+    std::unique_ptr<Presenter> openPresenter(PresentWay way);
+    void addNotice(const std::string& line);
 
     SdlVideo& video_;
-    // Members go in reverse order: the texture first, the window last.
-    std::unique_ptr<SDL_Window, Destroy> window_;
-    std::unique_ptr<SDL_Renderer, Destroy> renderer_;
-    std::unique_ptr<SDL_Texture, Destroy> texture_;
+    SDL_Window* window_;
+    std::unique_ptr<Presenter> presenter_;  // gone before the window
     std::optional<std::string> notice_;
 };
 

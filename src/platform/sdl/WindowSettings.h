@@ -7,6 +7,11 @@
 
 namespace rymd {
 
+// How the window gets its picture to the screen: through SDL's renderer (a GPU's textures),
+// or, where that would draw on the processor anyway, through the window's surface, sent only
+// where the picture changed. Automatic picks one as the window opens.
+enum class PresentWay { automatic, renderer, surface };
+
 // How the window front end plays: what the command line gave. Plain data, so the options can
 // be read and checked without the window being built.
 struct WindowSettings {
@@ -14,6 +19,7 @@ struct WindowSettings {
     bool fullscreen = false;
     std::optional<int> fps;             // ticks a second; a replay's own, else 60, when not given
     bool stats = false;                 // frame timing figures on standard output at the end
+    PresentWay present = PresentWay::automatic;
     std::optional<std::string> record;  // the game as a recording
     std::optional<std::string> replay;  // a recording to watch instead of playing
     std::optional<std::string> state;   // the end state, as headless writes it
