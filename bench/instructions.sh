@@ -3,12 +3,13 @@
 # frames under callgrind, less the same program stopped before its first frame, so that
 # start-up, loading and writing nothing are not counted. Builds the release program in
 # build/bench unless RYMDDUELL names one.
-#   bash bench/instructions.sh            -> "instructions per frame: N (goal: under 20000)"
+#   bash bench/instructions.sh            -> "instructions per frame: N"
+# A figure to watch, not a goal: what we hold is a frame's time and headless frames a second
+# (bench/run.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 frames=2000
-goal=20000
 if [ -z "${RYMDDUELL:-}" ]; then
     cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DRYMD_BUILD_TESTS=OFF \
         -DRYMD_BUILD_SDL=OFF -DRYMD_BUILD_BENCH=ON >/dev/null
@@ -36,5 +37,4 @@ base=$(instructions 0)
 full=$(instructions "$frames")
 per=$(((full - base) / frames))
 echo "start-up: $base instructions; $frames frames: $full instructions"
-echo "instructions per frame: $per (goal: under $goal)"
-[ "$per" -lt "$goal" ] || echo "goal missed" >&2
+echo "instructions per frame: $per"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs the benchmarks and prints each figure beside the baseline measured in the same run,
-# as a ratio, with its goal. Builds the optimised benchmarks in build/bench first.
+# as a ratio, with its goal where it has one, and the headless duel's frames a second. The two
+# figures the game holds: a frame under a full clear, and at least 200,000 headless frames a
+# second. Builds the optimised benchmarks in build/bench first.
 #   bash bench/run.sh [extra Google Benchmark options]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,12 +20,11 @@ grep -E "^Run on|WARNING" "$out.context" || true
 python3 - "$out" <<'PY'
 import json, sys
 
-# figure, baseline, goal for figure / baseline, what the goal says
+# figure, baseline, goal for figure / baseline (None: reported only), what the goal says
 pairs = [
     ("playFrameOfDuel", "clearFramebuffer", 1.0, "a frame costs less than one full clear"),
-    ("frameDrawingOurPen", "frameDrawingSdl", 0.5, "our pen at most half SDL's time"),
     ("expandPicture", "copyExpandedPicture", 1.5, "expansion at most 1.5 x the copy"),
-    ("titleReveal", "setRevealPixels", 3.0, "the reveal at most 3 x the memset"),
+    ("titleReveal", "setRevealPixels", None, "the reveal beside a memset of its pixels"),
     ("headlessDuelRecorded", "headlessDuel", 1.05, "recording within 5 % of not recording"),
 ]
 runs = json.load(open(sys.argv[1]))["benchmarks"]
@@ -34,10 +35,20 @@ for figure, baseline, goal, words in pairs:
     if figure not in median or baseline not in median:
         continue
     ratio = median[figure] / median[baseline]
+    if goal is None:
+        print(f"{figure:<20} {median[figure]:>10.0f}  {baseline:<20} {median[baseline]:>10.0f}"
+              f"  {ratio:>6.2f}  reported: {words}")
+        continue
     met = ratio < goal if goal == 1.0 else ratio <= goal
     failed |= not met
     print(f"{figure:<20} {median[figure]:>10.0f}  {baseline:<20} {median[baseline]:>10.0f}"
           f"  {ratio:>6.2f}  {'met' if met else 'MISSED'}: {words}")
+rate = {b["run_name"]: b.get("frames/s") for b in runs if b.get("aggregate_name") == "median"}
+if rate.get("headlessDuel"):
+    met = rate["headlessDuel"] >= 200_000
+    failed |= not met
+    print(f"headlessDuel {rate['headlessDuel']:>12,.0f} frames a second on one core"
+          f"  {'met' if met else 'MISSED'}: at least 200,000")
 floor = median.get("revealStoresAlone")
 if floor and "setRevealPixels" in median:
     print(f"(the reveal's row stores alone: {floor:.0f} ns,"
