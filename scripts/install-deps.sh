@@ -10,6 +10,7 @@ packages=(
     xvfb xdotool x11-apps imagemagick
     clang libclang-rt-14-dev valgrind
     emscripten chromium
+    desktop-file-utils appstream lintian
 )
 
 missing=()
