@@ -27,6 +27,14 @@ int ringDelta(int from, int to, int ring) {
     return d;
 }
 
+// How the other ship's heading changed since the last frame: all a person sees of its
+// steering. Both 0 and 360 are on the way round.
+std::int16_t steeringSeen(int before, int now) {
+    if (now - before == 2 || (before == 360 && now == 0)) return turnCounterClockwise;
+    if (before - now == 2 || (before == 0 && now == 360)) return turnClockwise;
+    return flyStraight;
+}
+
 }  // namespace
 
 PlayerKeys keysOf(int player) {
@@ -58,8 +66,16 @@ std::optional<char> Pilot::press(char key) {
     return key;
 }
 
-std::optional<char> Pilot::decide(const GameState& game, int keyStep) {
+std::optional<char> Pilot::decide(const GameState& shown, int keyStep) {
     ++frame_;
+    view_.ships = shown.ships;
+    view_.missiles = shown.missiles;
+    view_.items = shown.items;
+    view_.scores = shown.scores;
+    const int theirHeading = shown.ships[other_].heading;
+    view_.ships[other_].turn = steeringSeen(theirHeadingBefore_, theirHeading);
+    theirHeadingBefore_ = theirHeading;
+    const GameState& game = view_;
     const Ship& me = game.ships[player_];
     const bool theirsLive = game.ships[other_].missileLive == yes;
     if (theirsLive && !theirsWasLive_) noticeAt_ = frame_ + skill_.noticeAfter;

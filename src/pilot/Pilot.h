@@ -27,9 +27,10 @@ class Pilot {
     // The pilot's own chance, never the game's, comes from `seed`.
     Pilot(int player, Level level, double seed);
 
-    // A frame has been drawn and its player steps are about to read the keys. `keyStep` is the
-    // step (1 or 2) that will read the key pressed now, which decides when a shot leaves.
-    std::optional<char> decide(const GameState& game, int keyStep);
+    // A frame has been drawn and its player steps are about to read the keys: `shown` is the
+    // game as the screen shows it, read and never changed. `keyStep` is the step (1 or 2) that
+    // will read the key pressed now, which decides when a shot leaves.
+    std::optional<char> decide(const GameState& shown, int keyStep);
 
     int player() const { return player_; }
     Level level() const { return level_; }
@@ -63,6 +64,10 @@ class Pilot {
     std::int64_t nextPlan_ = 0;
     std::int64_t noticeAt_ = 0;  // when the opponent's missile in flight is seen
     bool theirsWasLive_ = false;
+    // The game as a person sees it: everything on the screen, and of the other ship's steering
+    // only what its turning so far shows.
+    GameState view_;
+    int theirHeadingBefore_ = -1;
     Plan plan_;
     std::int64_t lastChanceAt_ = 0;  // when it last saw a way to hit
     std::int64_t wanderUntil_ = 0;
