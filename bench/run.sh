@@ -26,6 +26,7 @@ pairs = [
     ("expandPicture", "copyExpandedPicture", 1.5, "expansion at most 1.5 x the copy"),
     ("titleReveal", "setRevealPixels", None, "the reveal beside a memset of its pixels"),
     ("headlessDuelRecorded", "headlessDuel", 1.05, "recording within 5 % of not recording"),
+    ("findChangedTilesOfPlay", "comparePicturesWhole", 4.0, "tiles found in 4 x a whole compare"),
 ]
 runs = json.load(open(sys.argv[1]))["benchmarks"]
 median = {b["run_name"]: b["cpu_time"] for b in runs if b.get("aggregate_name") == "median"}
