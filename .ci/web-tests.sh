@@ -72,6 +72,8 @@ cases=(
     "both fire|$fire|40|"
     "a hit and its score box|@tests/replays/scoring-hit.rec|96|"
     "a win|@tests/replays/won-five-to-one.rec|574|"
+    "the computer against the computer, boxes closed by it|0 space|1500|computer=both&level=hard"
+    "the computer flying ship 2 against keys|$steer|400|computer=2&level=easy"
 )
 echo "== the page's picture at tick N against headless"
 failed=0

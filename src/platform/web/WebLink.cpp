@@ -20,6 +20,8 @@ std::variant<WebPlay, std::string> playOfLink(const LinkParam& param,
     const auto fpsText = param("fps");
     const auto clockText = param("clock");
     const auto ticksText = param("ticks");
+    const auto computerText = param("computer");
+    const auto levelText = param("level");
     const char* source = recording ? "the recording" : "?script";
 
     WebPlay play = playByPeople(timeOfDay);
@@ -43,6 +45,20 @@ std::variant<WebPlay, std::string> playOfLink(const LinkParam& param,
         }
         play.end = ticks;
         play.still = true;
+    }
+    // As --computer and --level: the computer flies ship 1, ship 2 or both.
+    if (computerText && *computerText != "1" && *computerText != "2" && *computerText != "both") {
+        return "?computer=" + *computerText + ": the computer flies 1, 2 or both";
+    }
+    const auto level = levelText ? levelNamed(*levelText) : std::optional<Level>(Level::normal);
+    if (!level) return "?level=" + *levelText + ": easy, normal or hard";
+    if (levelText && !computerText) return "?level works only with ?computer";
+    if (computerText && recording) {
+        return "?computer does not work with a recording: it holds the computer's keys already";
+    }
+    if (computerText) {
+        if (*computerText != "2") play.computer.seats[0] = *level;
+        if (*computerText != "1") play.computer.seats[1] = *level;
     }
     Recording keys;
     if (script) {

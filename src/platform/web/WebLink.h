@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "pilot/ComputerPilots.h"
 #include "platform/common/Recording.h"
 #include "platform/common/TickClock.h"
 
@@ -20,6 +21,7 @@ struct WebPlay {
     std::optional<std::int64_t> end;  // stop as this tick begins
     bool watch = false;               // a recording plays the game; the keyboard only stops it
     bool still = false;               // ?ticks: played at once, only the last picture shown
+    ComputerPlay computer;            // ?computer=1|2|both&level=...: who the computer flies
 };
 
 // A game played by people: their keyboard, the time of day, the default pace.

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -50,6 +51,25 @@ std::string scoreLine(const GameState& game) {
 }
 
 // How a game ended, in the game's own language.
+// Who flies which ship, in the page's language: "Spelare 1: du · Spelare 2: datorn (lätt)".
+std::string seatsInSwedish(const ComputerPlay& play) {
+    std::string text;
+    for (int player = 1; player <= 2; ++player) {
+        if (player == 2) text += " · ";
+        text += "Spelare " + std::to_string(player) + ": ";
+        const auto& level = play.seat(player);
+        if (!level) {
+            text += "du";
+        } else {
+            const char* name = *level == Level::easy   ? "lätt"
+                               : *level == Level::hard ? "svår"
+                                                       : "normal";
+            text += std::string("datorn (") + name + ")";
+        }
+    }
+    return text;
+}
+
 std::string endingLine(const std::string& reason, const GameState& game) {
     if (reason == "terminated") {
         for (int player : {1, 2}) {
@@ -100,11 +120,15 @@ int main() {
         return 0;
     }
     WebPlay play = std::get<WebPlay>(link);
+    const ComputerPlay seats = play.computer;  // kept for every game played again
+    page::seats(seats.any() ? seatsInSwedish(seats) : "");
     for (;;) {
-        WebPlatform platform(play);
+        GameState game;
+        std::optional<ComputerPilots> computer;
+        if (play.computer.any()) computer.emplace(game, play.computer, play.clock, play.fps);
+        WebPlatform platform(play, computer ? &*computer : nullptr);
         MixingRandom random;
         Screen screen(platform, random);
-        GameState game;
         const double began = page::now();
         const std::string reason = playOne(platform, game, screen);
         const double playedMs = page::now() - began;
@@ -125,11 +149,13 @@ int main() {
             if (const auto* error = std::get_if<std::string>(&watched)) {
                 page::ended("Filen går inte att spela: " + *error);
                 play = playByPeople(timeOfDayNow());
+                play.computer = seats;
             } else {
                 play = std::get<WebPlay>(watched);
             }
         } else {
             play = playByPeople(timeOfDayNow());
+            play.computer = seats;
         }
     }
 }

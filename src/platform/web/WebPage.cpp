@@ -14,6 +14,7 @@ EM_ASYNC_JS(void, rymd_page_sleep_until, (double deadline, int wakeOnKey),
             { await RymdPage.sleepUntil(deadline, wakeOnKey); });
 EM_ASYNC_JS(void, rymd_page_yield, (), { await new Promise(function(r) { setTimeout(r, 0); }); });
 EM_JS(void, rymd_page_began, (const char* header), { RymdPage.began(UTF8ToString(header)); });
+EM_JS(void, rymd_page_seats, (const char* text), { RymdPage.seats(UTF8ToString(text)); });
 EM_JS(void, rymd_page_key_joined, (const char* line), { RymdPage.keyJoined(UTF8ToString(line)); });
 EM_JS(void, rymd_page_finished, (const char* endLine, const char* state),
       { RymdPage.finished(UTF8ToString(endLine), UTF8ToString(state)); });
@@ -62,6 +63,9 @@ void yieldNow() {
 }
 void began(const std::string& header) {
     rymd_page_began(header.c_str());
+}
+void seats(const std::string& text) {
+    rymd_page_seats(text.c_str());
 }
 void keyJoined(const std::string& line) {
     rymd_page_key_joined(line.c_str());

@@ -27,6 +27,8 @@ void yieldNow();
 // (and wakes a sleep that a key may end); the game stopped, with its recording's end line and
 // its end state as headless writes it. The page keeps them, to save the game as a recording.
 void began(const std::string& header);
+// Who flies which ship, said under the picture; empty when people fly both.
+void seats(const std::string& text);
 void keyJoined(const std::string& line);
 void finished(const std::string& endLine, const std::string& state);
 // Wakes a sleep that a key may end.

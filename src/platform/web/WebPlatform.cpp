@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/common/PictureExpand.h"
 #include "platform/common/Recording.h"
@@ -21,9 +22,10 @@ std::uint64_t counterNow() {
 
 }  // namespace
 
-WebPlatform::WebPlatform(const WebPlay& play)
+WebPlatform::WebPlatform(const WebPlay& play, ComputerPilots* computer)
     : play_(play),
       schedule_(play.keys),
+      computer_(computer),
       rgba_(
           std::make_unique<std::uint32_t[]>(std::size_t{Framebuffer::width} * Framebuffer::height)),
       shown_(std::make_unique<Framebuffer>()),
@@ -57,7 +59,9 @@ void WebPlatform::showFrame(const Framebuffer& picture) {
 void WebPlatform::waitTick(const Framebuffer& picture) {
     if (play_.still) {
         // As headless: a wait that no key is left to end is where the run stops.
-        if (keys_.empty() && schedule_.done()) throw PlayStopped{"waiting"};
+        if (keys_.empty() && schedule_.done() && !(computer_ && computer_->closesWaits())) {
+            throw PlayStopped{"waiting"};
+        }
     } else if (!shownValid_ || std::memcmp(shown_->pixels.data(), picture.pixels.data(),
                                            picture.pixels.size()) != 0) {
         // A wait shows the same picture tick after tick: comparing costs far less than drawing.
@@ -89,6 +93,10 @@ void WebPlatform::endTick(bool wakeOnKey) {
     ++tick_;
     if (play_.end && tick_ >= *play_.end) throw PlayStopped{"ticks"};
     schedule_.admit(tick_, [this](char key) { join(key, tick_); });
+    const bool frameEnded = std::exchange(frameBegun_, false);
+    if (computer_) {
+        for (const char key : computer_->tickBegins(frameEnded)) join(key, tick_);
+    }
     if (page::recordingWaiting()) throw PlayStopped{"dropped"};
 }
 

@@ -26,11 +26,16 @@ struct PlayStopped {
 // headless plays it.
 class WebPlatform final : public Platform {
   public:
-    explicit WebPlatform(const WebPlay& play);
+    // computer: the pilots of the ships the computer flies, if any; they press their keys into
+    // the queue as each tick begins, as the window's do.
+    explicit WebPlatform(const WebPlay& play, ComputerPilots* computer = nullptr);
 
     std::optional<char> pollKey() override;
     double secondsSinceMidnight() override;
-    void beginFrame() override { ++frames_; }
+    void beginFrame() override {
+        ++frames_;
+        frameBegun_ = true;
+    }
     void showFrame(const Framebuffer& picture) override;
     void waitTick(const Framebuffer& picture) override;
 
@@ -52,6 +57,8 @@ class WebPlatform final : public Platform {
     WebPlay play_;
     KeyQueue keys_;
     KeySchedule schedule_;
+    ComputerPilots* computer_;
+    bool frameBegun_ = false;  // a frame of play, not a title pass or a wait, ends this tick
     std::int64_t keysJoined_ = 0;
     bool stopWatching_ = false;
 

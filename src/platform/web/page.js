@@ -138,6 +138,10 @@ var RymdPage = (function () {
     self.state = null;
     self.over = false;
   };
+  self.seats = function (text) {
+    $('seats').textContent = text;
+    $('seats').hidden = text === '';
+  };
   self.keyJoined = function (line) {
     self.lines.push(line);
     self.wakeOnKey();
