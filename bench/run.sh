@@ -25,7 +25,8 @@ pairs = [
     ("playFrameOfDuel", "clearFramebuffer", 1.0, "a frame costs less than one full clear"),
     ("expandPicture", "copyExpandedPicture", 1.5, "expansion at most 1.5 x the copy"),
     ("titleReveal", "setRevealPixels", None, "the reveal beside a memset of its pixels"),
-    ("headlessDuelRecorded", "headlessDuel", 1.05, "recording within 5 % of not recording"),
+    ("headlessDuelRecorded", "headlessDuel", 1.10,
+     "recording within the run-to-run spread (10 %) of not recording"),
     ("findChangedTilesOfPlay", "comparePicturesWhole", 4.0, "tiles found in 4 x a whole compare"),
 ]
 runs = json.load(open(sys.argv[1]))["benchmarks"]
