@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string_view>
 
 #include "platform/common/QuotedInput.h"
@@ -51,10 +52,12 @@ bool startsWithDigit(std::string_view word) {
 
 class Reader {
   public:
-    std::variant<Recording, ScriptError> read(std::istream& in) {
-        std::string raw;
+    std::variant<Recording, ScriptError> read(std::string_view text) {
         bool inHeader = false;
-        while (std::getline(in, raw)) {
+        while (!text.empty()) {
+            const std::size_t newline = text.find('\n');
+            const std::string_view raw = text.substr(0, newline);
+            text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
             ++lineNumber_;
             const std::string_view line = trim(raw);
             if (lineNumber_ == 1 && line.substr(0, formatName.size()) == formatName) {
@@ -71,7 +74,6 @@ class Reader {
             inHeader = false;
             if (auto error = readKeyLine(first, rest)) return *error;
         }
-        if (in.bad()) return ScriptError{0, "reading failed"};
         return recording_;
     }
 
@@ -164,8 +166,15 @@ class Reader {
 
 }  // namespace
 
+std::variant<Recording, ScriptError> parseRecording(std::string_view text) {
+    return Reader().read(text);
+}
+
 std::variant<Recording, ScriptError> parseRecording(std::istream& in) {
-    return Reader().read(in);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return ScriptError{0, "reading failed"};
+    return parseRecording(std::move(text).str());
 }
 
 std::variant<Recording, ScriptError> loadRecording(const std::string& path) {

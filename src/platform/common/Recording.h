@@ -4,6 +4,7 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -45,6 +46,7 @@ struct ScriptError {
 // Reads a key script or a recording. The first bad line is reported with its number: a key
 // that is not one printable ASCII character or the word "space", ticks that decrease, a header
 // of a newer version, an unknown header line, a clock or pace out of range.
+std::variant<Recording, ScriptError> parseRecording(std::string_view text);
 std::variant<Recording, ScriptError> parseRecording(std::istream& in);
 
 // The same from a file; an unreadable file is an error of line 0.

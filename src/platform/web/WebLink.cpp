@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <sstream>
 #include <utility>
 
 namespace rymd {
@@ -62,8 +61,7 @@ std::variant<WebPlay, std::string> playOfLink(const LinkParam& param,
     }
     Recording keys;
     if (script) {
-        std::istringstream in(*script);
-        auto parsed = parseRecording(in);
+        auto parsed = parseRecording(std::string_view(*script));
         if (const auto* error = std::get_if<ScriptError>(&parsed)) {
             return std::string(source) + ", line " + std::to_string(error->line) + ": " +
                    error->message;

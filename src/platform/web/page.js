@@ -75,11 +75,15 @@ var RymdPage = (function () {
   // The game's own picture, 640 x 480, as a PNG data URL: what the tests compare.
   self.picture = function () { return source.toDataURL('image/png'); };
 
+  var imageAt = 0;  // where in WebAssembly's memory the view of `image` looks
   self.show = function (rgba) {
-    // WebAssembly's memory never grows here, so one view over the picture serves every frame.
-    if (image === null) {
+    // WebAssembly's memory never grows here, so one view over the picture serves every frame
+    // of a game; each game has a picture of its own, so a new address needs a new view, or the
+    // canvas would show whatever the old game's memory holds now.
+    if (image === null || imageAt !== rgba) {
       image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
                             width, height);
+      imageAt = rgba;
     }
     sourceContext.putImageData(image, 0, 0);
     if (self.firstPictureAt === null) self.firstPictureAt = performance.now();
