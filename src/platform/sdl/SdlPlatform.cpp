@@ -10,7 +10,9 @@
 #include <utility>
 
 #include "platform/common/FileOutput.h"
+#include "platform/common/GameKeys.h"
 #include "platform/common/PngImage.h"
+#include "platform/sdl/WindowHelp.h"
 
 namespace rymd {
 
@@ -23,6 +25,9 @@ namespace {
 
 constexpr double titleNoticeSeconds = 4.0;
 constexpr int clipSeconds = 30;
+// A paused game still looks a few times a second whether a notice in the title is due to go
+// or another program destroyed the window; between those it sleeps.
+constexpr int pausedWakeMs = 250;
 
 std::tm localTime(std::time_t when) {
     std::tm local{};
@@ -54,6 +59,8 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
       record_(play.record),
       computer_(play.computer),
       title_(windowTitle) {
+    // Nobody to pause for while a recording or a demonstration plays itself: P still does.
+    pausesUnfocused_ = !play.replay && !(computer_ && computer_->play().demonstration());
     if (computer_) {
         title_ = "Rymdduell — " + seatsText(computer_->play()) + " · space continues · q quits";
         window_.setTitle(title_.c_str());
@@ -75,14 +82,28 @@ double SdlPlatform::secondsSinceMidnight() {
     return clockAt(startClock_, fps_, tick_);
 }
 
+OverlayText SdlPlatform::overlay() const {
+    return windowOverlay(help_, paused_, {});
+}
+
 void SdlPlatform::present(const Framebuffer& picture, bool evenUnchanged) {
-    // One comparison a tick tells both whether anything is to be drawn and what.
-    const std::vector<PixelRect>& changed = shown_.take(picture);
+    lastPicture_ = &picture;
+    overlayChanged_ = false;
+    // The overlay goes on a copy: the game's picture, which screenshots save, stays its own.
+    const Framebuffer* shown = &picture;
+    if (const OverlayText text = overlay(); !text.empty()) {
+        if (!composed_) composed_ = std::make_unique<Framebuffer>();
+        drawOverlay(picture, text, *composed_);
+        shown = composed_.get();
+    }
+    // One comparison a tick tells both whether anything is to be drawn and what; the tiles
+    // under an overlay that went count as changed, so the surface way sends them again.
+    const std::vector<PixelRect>& changed = shown_.take(*shown);
     if (repaint_) {
-        window_.repaint(picture);
+        window_.repaint(*shown);
         repaint_ = false;
     } else if (evenUnchanged || !changed.empty()) {
-        window_.show(picture, changed);
+        window_.show(*shown, changed);
     }
 }
 
@@ -122,8 +143,13 @@ void SdlPlatform::holdUntilDeadline(bool wakeOnKey) {
                 while (SDL_PollEvent(&event)) handleEvent(event);
             }
             now = SDL_GetPerformanceCounter();
+            if (overlayChanged_ && lastPicture_) present(*lastPicture_, false);
             if (wakeOnKey && keysAdmitted_ != keysBefore) break;
         }
+    }
+    if (paused_ && !closed_) {
+        holdWhilePaused();
+        now = SDL_GetPerformanceCounter();
     }
     pacer_.endTick(now);
     ++tick_;
@@ -134,6 +160,42 @@ void SdlPlatform::holdUntilDeadline(bool wakeOnKey) {
     }
     if (record_) record_->tickEnded(tick_);
 
+    afterEvents(now);
+    if (window_.gone()) closed_ = true;
+    if (closed_) throw WindowClosed{};
+    if (replayEnd_ && tick_ >= *replayEnd_) throw ReplayEnded{};
+}
+
+void SdlPlatform::holdWhilePaused() {
+    SDL_Event event;
+    while (paused_ && !closed_) {
+        if ((overlayChanged_ || repaint_) && lastPicture_) present(*lastPicture_, false);
+        if (SDL_WaitEventTimeout(&event, pausedWakeMs)) {
+            handleEvent(event);
+            while (SDL_PollEvent(&event)) handleEvent(event);
+        }
+        afterEvents(SDL_GetPerformanceCounter());
+        if (window_.gone()) closed_ = true;
+    }
+    if (lastPicture_ && !closed_) present(*lastPicture_, false);  // "Paus" goes at once
+    // The time paused belongs to no tick: the pace starts afresh, and no frame interval of
+    // the figures spans it.
+    pacer_ = TickPacer(frequency_, fps_, SDL_GetPerformanceCounter());
+    lastTickWasFrame_ = false;
+}
+
+void SdlPlatform::setPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    overlayChanged_ = true;
+}
+
+void SdlPlatform::toggleHelp() {
+    help_ = !help_;
+    overlayChanged_ = true;
+}
+
+void SdlPlatform::afterEvents(std::uint64_t now) {
     if (const auto clip = clip_.finished()) {
         if (clip->error) {
             std::cerr << "rymdduell: cannot write " << clip->name << ": " << *clip->error << "\n";
@@ -146,13 +208,15 @@ void SdlPlatform::holdUntilDeadline(bool wakeOnKey) {
         window_.setTitle(title_.c_str());
         titleBackAt_ = 0;
     }
-    if (window_.gone()) closed_ = true;
-    if (closed_) throw WindowClosed{};
-    if (replayEnd_ && tick_ >= *replayEnd_) throw ReplayEnded{};
 }
 
 void SdlPlatform::admit(std::optional<char> key) {
     if (!key) return;
+    if (isPauseKey(*key)) return;  // its key-down paused or went on already
+    if (paused_) {
+        if (!isGameKey(*key)) return;
+        setPaused(false);  // and the key plays on, as it would have
+    }
     if (replay_) {
         // The recording plays the game; of the keyboard, only q ends the watching.
         if (*key == 'q') closed_ = true;
@@ -177,6 +241,10 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+            if (pausesUnfocused_ && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                     event.window.event == SDL_WINDOWEVENT_MINIMIZED)) {
+                setPaused(true);
+            }
             repaint_ = true;
             break;
         case SDL_RENDER_TARGETS_RESET:
@@ -204,16 +272,22 @@ void SdlPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
         if (!key.repeat) saveScreenshot();
     } else if (code == SDL_SCANCODE_F9) {
         if (!key.repeat) saveClip();
-    } else if (code == SDL_SCANCODE_ESCAPE && replay_) {
-        closed_ = true;
+    } else if (code == SDL_SCANCODE_F1) {
+        if (!key.repeat) toggleHelp();
+    } else if (code == SDL_SCANCODE_PAUSE || key.keysym.sym == SDLK_p) {
+        // By the key marked P in whatever layout; its text, "p" or "P", is then dropped.
+        if (!key.repeat) setPaused(!paused_);
+    } else if (code == SDL_SCANCODE_ESCAPE) {
+        closed_ = true;  // leaving from anywhere, as closing the window does
     }
     // Held keys repeat as the system repeats them, like a keyboard buffer fills.
     admit(keyMap_.keyDown(code));
 }
 
 void SdlPlatform::saveScreenshot() {
-    if (!shown_.valid()) return;
-    const std::optional<std::string> png = pngOf(shown_.picture());
+    // The game's own picture, never the overlay the window lays over it.
+    if (!lastPicture_) return;
+    const std::optional<std::string> png = pngOf(*lastPicture_);
     const NewFile saved = png ? writeNewNumberedFile(screenshotStem(), ".png", *png)
                               : NewFile{screenshotStem() + ".png", "out of memory"};
     if (saved.error) {

@@ -13,6 +13,7 @@
 #include "platform/sdl/ClipInBackground.h"
 #include "platform/sdl/FrameStats.h"
 #include "platform/sdl/KeyMap.h"
+#include "platform/sdl/PictureOverlay.h"
 #include "platform/common/KeyQueue.h"
 #include "platform/sdl/SdlRun.h"
 #include "platform/sdl/SdlVideo.h"
@@ -66,6 +67,14 @@ class SdlPlatform final : public Platform {
     // Ends the tick at its deadline, handling events meanwhile; a wait for the space bar
     // ends early once a key has joined the queue.
     void holdUntilDeadline(bool wakeOnKey);
+    // A paused game's tick does not end: it waits here, for events only, until the pause
+    // ends or the window closes. The clock follows the ticks, so a pause changes nothing the
+    // game or a recording sees.
+    void holdWhilePaused();
+    void setPaused(bool paused);
+    void toggleHelp();
+    // After events: the title back from a notice, a finished clip said, the overlay redrawn.
+    void afterEvents(std::uint64_t now);
     void handleEvent(const SDL_Event& event);
     void handleKeyDown(const SDL_KeyboardEvent& key);
     void admit(std::optional<char> key);
@@ -76,6 +85,8 @@ class SdlPlatform final : public Platform {
     // Shows the picture where it changed, or whole after an event that may have lost it;
     // a frame of play is presented even unchanged.
     void present(const Framebuffer& picture, bool evenUnchanged);
+    // What goes over the picture now: the help, "Paus", or nothing.
+    OverlayText overlay() const;
 
     SdlVideo video_;
     SdlWindow window_;
@@ -84,6 +95,12 @@ class SdlPlatform final : public Platform {
     std::int64_t keysAdmitted_ = 0;
     bool closed_ = false;
     bool repaint_ = false;  // the window needs the picture drawn again
+    bool paused_ = false;
+    bool help_ = false;            // F1's controls shown over the picture
+    bool overlayChanged_ = false;  // shown or hidden since the picture was last presented
+    bool pausesUnfocused_;         // people play: leaving the window pauses the game
+    const Framebuffer* lastPicture_ = nullptr;  // the game's, as last presented
+    std::unique_ptr<Framebuffer> composed_;     // the game's picture with the overlay on it
 
     ShownPicture shown_;  // what the window shows, to tell what changed
 
