@@ -13,13 +13,14 @@ const char* const usageText =
     "\n"
     "Usage:\n"
     "  rymdduell [--scale N] [--fullscreen] [--fps N] [--stats] [--present WAY]\n"
+    "            [--mute] [--volume N]\n"
     "            [--record FILE] [--replay FILE] [--screenshot FILE.png] [--state FILE.json]\n"
     "            [--computer 1|2|both [--level easy|normal|hard]]\n"
     "      Play in a window. Player 1 steers with 1 3 2 and fires with 4, player 2 with\n"
     "      7 9 8 and 0; the space bar continues, q quits.\n"
     "  rymdduell --headless [--script FILE] [--frames N] [--ticks N] [--fps N]\n"
     "            [--clock SECONDS] [--record FILE] [--screenshot FILE.png] [--state FILE.json]\n"
-    "            [--gif FILE.gif [--gif-from TICK]]\n"
+    "            [--gif FILE.gif [--gif-from TICK]] [--wav FILE.wav]\n"
     "      Play without a screen, keys from a script or a recording, for tests and automation.\n"
     "  rymdduell --help | --version\n"
     "\n"
@@ -31,6 +32,8 @@ const char* const usageText =
     "  --present WAY    auto, renderer or surface: how the picture reaches the screen\n"
     "                   (default auto: the surface where the renderer draws on the processor)\n"
     "  --replay FILE    watch a recorded game at its own pace; q or Esc stops watching\n"
+    "  --mute           start without sound (M turns it on and off)\n"
+    "  --volume N       loudness of the sound, 0 to 100 (default 100)\n"
     "\n"
     "Headless options:\n"
     "  --script FILE    keys, one a line as \"TICK KEY\"; KEY is one printable character\n"
@@ -42,6 +45,7 @@ const char* const usageText =
     "  --clock SECONDS  time of day at tick 0, 0 to 86399.999 (default 43200)\n"
     "  --gif FILE.gif   write an animated clip of the run\n"
     "  --gif-from TICK  start the clip at this tick (default 0)\n"
+    "  --wav FILE.wav   write the run's sound, the same samples every time\n"
     "\n"
     "Both:\n"
     "  --record FILE    record the game's keys, clock and pace, to replay it exactly\n"
@@ -65,10 +69,10 @@ std::optional<T> wholeNumber(const std::string& text, T lowest, T highest) {
     return value;
 }
 
-const std::set<std::string> headlessOnly = {"--script", "--frames", "--ticks",
-                                            "--clock",  "--gif",    "--gif-from"};
-const std::set<std::string> windowOnly = {"--scale", "--fullscreen", "--stats", "--replay",
-                                          "--present"};
+const std::set<std::string> headlessOnly = {"--script", "--frames",   "--ticks", "--clock",
+                                            "--gif",    "--gif-from", "--wav"};
+const std::set<std::string> windowOnly = {"--scale",   "--fullscreen", "--stats", "--replay",
+                                          "--present", "--mute",       "--volume"};
 const std::set<std::string> both = {"--fps",    "--screenshot", "--state",
                                      "--record", "--computer",   "--level"};
 
@@ -102,11 +106,13 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
             options.mode = Options::Mode::version;
             return options;
         }
-        if (name == "--headless" || name == "--fullscreen" || name == "--stats") {
+        if (name == "--headless" || name == "--fullscreen" || name == "--stats" ||
+            name == "--mute") {
             if (!flag()) return name + " takes no value";
             if (name == "--headless") headless = true;
             if (name == "--fullscreen") options.window.fullscreen = true;
             if (name == "--stats") options.window.stats = true;
+            if (name == "--mute") options.window.mute = true;
             seen.push_back(name);
             continue;
         }
@@ -128,6 +134,11 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
             if (!scale)
                 return "--scale must be a whole number from 1 to 16, not " + quotedInput(*text);
             options.window.scale = scale;
+        } else if (name == "--volume") {
+            const auto volume = wholeNumber<int>(*text, 0, 100);
+            if (!volume)
+                return "--volume must be a whole number from 0 to 100, not " + quotedInput(*text);
+            options.window.volume = *volume;
         } else if (name == "--present") {
             if (*text == "auto") {
                 options.window.present = PresentWay::automatic;
@@ -166,6 +177,8 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
             options.headless.script = *text;
         } else if (name == "--gif") {
             options.headless.gif = *text;
+        } else if (name == "--wav") {
+            options.headless.wav = *text;
         } else if (name == "--replay") {
             options.window.replay = *text;
         } else if (name == "--screenshot") {

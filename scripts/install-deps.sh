@@ -7,7 +7,7 @@ packages=(
     build-essential cmake pkg-config
     libpng-dev libgif-dev libsdl2-dev libx11-dev
     libgtest-dev googletest libbenchmark-dev
-    xvfb xdotool x11-apps imagemagick
+    xvfb xdotool x11-apps imagemagick sox
     clang libclang-rt-14-dev valgrind
     emscripten chromium
     desktop-file-utils appstream lintian

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -143,6 +144,62 @@ TEST(ReplayGames, EndAsTheyWerePlayed) {
         EXPECT_EQ(run->outcome.game.scores[1], c.score1) << c.name;
         EXPECT_EQ(run->outcome.game.scores[2], c.score2) << c.name;
     }
+}
+
+// The cues of real games, at the ticks the recordings' comments name for what happens there.
+TEST(ReplayGames, AreHeardWhereTheirMomentsHappen) {
+    const struct {
+        const char* name;
+        std::int64_t tick;
+        SoundCue cue;
+        bool heard;
+    } cases[] = {
+        {"scoring-hit", 86, {Cue::missileLaunched, 1}, true},
+        {"scoring-hit", 94, {Cue::explosion, 2}, true},
+        {"scoring-hit", 94, {Cue::messageBox}, true},
+        {"title-interrupted", 9, {Cue::titlePass, 13}, true},  // the tenth pass, the last
+        {"title-interrupted", 10, {Cue::titlePass, 12}, false},
+        {"title-interrupted", 61, {Cue::missileLeft, 2}, true},
+        {"title-interrupted", 62, {Cue::missileLeft, 1}, true},
+        {"title-interrupted", 177, {Cue::missileLeft, 1}, true},
+        {"shield", 159, {Cue::boxPicked, 3}, true},
+        {"shield", 254, {Cue::boxPicked, 2}, true},
+        {"shield", 264, {Cue::shieldAbsorbed, 1}, true},
+        {"shield", 264, {Cue::explosion, 1}, false},  // absorbed silently: no bang, no box
+        {"shield", 264, {Cue::messageBox}, false},
+        {"shield", 477, {Cue::explosion, 1}, true},  // a collision found in player 1's step
+        {"shield", 822, {Cue::boxPicked, 3}, true},  // a second shield, wasted, still heard
+        {"homing", 192, {Cue::boxPicked, 1}, true},
+        {"homing", 971, {Cue::missileLeft, 2}, true},
+        {"won-five-to-one", 572, {Cue::winner, 1}, true},
+        {"won-five-to-one", 572, {Cue::winner, 2}, false},
+    };
+    for (const auto& c : cases) {
+        const auto run = played(c.name);
+        ASSERT_TRUE(run);
+        const bool heard = std::find(run->heard.begin(), run->heard.end(),
+                                     std::pair{c.tick, c.cue}) != run->heard.end();
+        EXPECT_EQ(heard, c.heard) << c.name << " at tick " << c.tick << ", cue "
+                                  << static_cast<int>(c.cue.what) << "/" << c.cue.which;
+    }
+}
+
+// The suite's sound line is the hash of the very file --wav writes, so its command shows what
+// the suite heard.
+TEST(ReplayFolder, TheSoundLineIsTheFileThatWavWrites) {
+    const auto run = played("won-five-to-one");
+    ASSERT_TRUE(run);
+    std::string folder = (fs::temp_directory_path() / "rymd-wav-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    HeadlessOptions options;
+    options.script = recordingPath("won-five-to-one");
+    options.wav = folder + "/game.wav";
+    std::ostringstream errors;
+    EXPECT_EQ(runHeadless(options, errors), 0) << errors.str();
+    const auto bytes = fileText(*options.wav);
+    fs::remove_all(folder);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytesHash(*bytes), run->seen.sound);
 }
 
 TEST(ReplayGames, AScoringHitStartsTheNextBout) {

@@ -150,6 +150,34 @@ fi
 check "a clip from a later tick" 0 "$bin" --headless --script duel.txt --gif late.gif --gif-from 200
 [ "$(wc -c <late.gif)" -lt "$(wc -c <duel.gif)" ] || fail "--gif-from did not shorten the clip"
 
+# The run's sound: the same file every time, as long as the run, read by sox as what it is.
+check "the run's sound" 0 "$bin" --headless --script duel.txt --wav duel.wav
+check "the run's sound again" 0 "$bin" --headless --script duel.txt --wav again.wav --state s.json
+cmp -s duel.wav again.wav || fail "the same run wrote two different sounds"
+if command -v soxi >/dev/null; then
+    # q at tick 300 ends the run inside tick 300: 301 ticks of 800 samples, every sound long over.
+    [ "$(soxi -s duel.wav)" = 240800 ] || fail "the sound lasts $(soxi -s duel.wav) samples, not 240800"
+    [ "$(soxi -r duel.wav)" = 48000 ] && [ "$(soxi -c duel.wav)" = 1 ] && [ "$(soxi -b duel.wav)" = 16 ] ||
+        fail "the sound is not 16-bit mono at 48000 Hz: $(soxi duel.wav)"
+    sox duel.wav -n stat 2>stat.txt || fail "sox cannot read the sound: $(cat stat.txt)"
+    grep -Eq 'Maximum amplitude: +0\.[1-9]' stat.txt || fail "the sound is silent: $(cat stat.txt)"
+fi
+check "the sound over the state" 2 "$bin" --headless --script duel.txt --state o.wav --wav ./o.wav
+expect_err "the sound over the state" "--state 'o.wav' and --wav './o.wav'"
+check "an unwritable sound" 1 "$bin" --headless --script quit.txt --wav no-such-dir/s.wav
+expect_err "an unwritable sound" "cannot write no-such-dir/s.wav"
+check "--wav without --headless" 2 "$bin" --wav x.wav
+expect_err "--wav without --headless" "--wav works only with --headless"
+for bad in "--volume 101" "--volume -1" "--volume loud" "--volume" "--volume 5.5"; do
+    check "a bad volume: $bad" 2 "$bin" $bad
+    expect_err "a bad volume: $bad" "--volume"
+done
+check "a volume names its range" 2 "$bin" --volume 200
+expect_err "a volume names its range" "--volume must be a whole number from 0 to 100, not '200'"
+check "--mute takes no value" 2 "$bin" --mute=yes
+check "--mute headless" 2 "$bin" --headless --mute
+expect_err "--mute headless" "--mute does not work with --headless"
+
 # The computer pilot: bad seats and levels are refused, a demonstration plays to a winner on
 # its own, and its recording replays to the same end without it.
 for bad in "--computer 3" "--computer" "--computer both --level expert" "--level hard" \

@@ -41,6 +41,7 @@ void spawnItem(GameState& game, Screen& screen, int item) {
     screen.runDraw(placePenText(box.x, box.y));
     screen.runDraw(colourCommand(item));
     screen.runDraw(game.itemShape);
+    screen.cue(Cue::boxAppeared, item);
 }
 
 void bonusItemStep(GameState& game, Screen& screen, int item, int player) {
@@ -62,6 +63,7 @@ void bonusItemStep(GameState& game, Screen& screen, int item, int player) {
     box.active = no;
     screen.runDraw(placePenText(box.x, box.y));
     screen.runDraw("C0" + game.itemShape);
+    screen.cue(Cue::boxPicked, item);
     Missile& missile = game.missiles[player];
     switch (item) {
         case 1:

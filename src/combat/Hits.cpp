@@ -14,7 +14,8 @@ constexpr int explosionColour = 4;
 
 // Red rings around the ship. They are left on the screen, under the box that follows, until
 // the next bout clears it. Kept on purpose: docs/rules.md, "The explosion stays under the box".
-void explode(Screen& screen, const Ship& ship) {
+void explode(Screen& screen, const Ship& ship, int player) {
+    screen.cue(Cue::explosion, player);
     for (int r = 1; r <= explosionRadii; ++r) {
         screen.drawCircle(ship.x, ship.y, static_cast<float>(r), explosionColour);
     }
@@ -42,11 +43,12 @@ void resolveHit(GameState& game, Screen& screen, int player) {
     if (target.tinted == yes) {
         target.tinted = no;
         game.ships[player].missileLive = no;
+        screen.cue(Cue::shieldAbsorbed, opponentOf(player));
         return;
     }
 
     game.scores[player] += 1;
-    explode(screen, target);
+    explode(screen, target, opponentOf(player));
     if (game.scores[player] == winningScore) announceWinner(screen, player);
     showMessageBox(screen, scoreText(game));
     startBout(game, screen);
@@ -62,12 +64,13 @@ void checkShipCollision(GameState& game, Screen& screen, int player) {
     one.tinted = no;
     two.tinted = no;
     // Kept on purpose: docs/rules.md, "A collision explodes around the stepping player's ship".
-    explode(screen, game.ships[player]);
+    explode(screen, game.ships[player], player);
     showMessageBox(screen, scoreText(game));
     startBout(game, screen);
 }
 
 void announceWinner(Screen& screen, int winner) {
+    screen.cue(Cue::winner, winner);
     showMessageBox(screen, winnerText(winner));
     screen.terminate();
 }

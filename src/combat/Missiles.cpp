@@ -49,7 +49,10 @@ void updateMissile(GameState& game, Screen& screen, int player) {
         }
     }
 
-    if (m.x < 0 || m.x > 640 || m.y < 0 || m.y > 480) game.ships[player].missileLive = no;
+    if (m.x < 0 || m.x > 640 || m.y < 0 || m.y > 480) {
+        game.ships[player].missileLive = no;
+        screen.cue(Cue::missileLeft, player);
+    }
 
     // Kept on purpose: docs/rules.md, "A missile's turn stops at the bound".
     if (m.heading > 360) m.heading = 0;

@@ -60,9 +60,15 @@ void applyKey(GameState& game, Screen& screen, std::string_view key) {
     } else if (key == "8") {
         game.ships[2].turn = flyStraight;
     } else if (key == "0") {
-        if (game.ships[2].missileLive == no) launchMissile(game, 2);
+        if (game.ships[2].missileLive == no) {
+            launchMissile(game, 2);
+            screen.cue(Cue::missileLaunched, 2);
+        }
     } else if (key == "4") {
-        if (game.ships[1].missileLive == no) launchMissile(game, 1);
+        if (game.ships[1].missileLive == no) {
+            launchMissile(game, 1);
+            screen.cue(Cue::missileLaunched, 1);
+        }
     } else if (key == "q") {
         screen.terminate();
     }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/SoundCue.h"
 #include "screen/Framebuffer.h"
 
 namespace rymd {
@@ -30,6 +31,10 @@ class Platform {
     // picture if it changed and give the processor away until the next tick, waking early on a
     // key. Ends one tick.
     virtual void waitTick(const Framebuffer& picture) = 0;
+
+    // Something the players would hear just happened, in the tick in progress. A front end
+    // without sound ignores it; one with sound must never make the game wait for it.
+    virtual void cue(SoundCue /*cue*/) {}
 };
 
 }  // namespace rymd

@@ -34,6 +34,7 @@ void showMessageBox(Screen& screen, std::string_view message) {
     printCentered(screen, 11, edgeRow(upperHalfBlock));
     printCentered(screen, 12, messageRow(message));
     printCentered(screen, 13, edgeRow(lowerHalfBlock));
+    screen.cue(Cue::messageBox);
     // Keys pressed during play must not close the box or leak into the next bout.
     // Kept on purpose: docs/rules.md, "Keys typed before a box appears do not close it".
     while (!screen.pollKey().empty()) {

@@ -70,6 +70,8 @@ class Screen {
     void beginFrame() { platform_.beginFrame(); }
     void showFrame() { platform_.showFrame(framebuffer()); }
     void waitTick() { platform_.waitTick(framebuffer()); }
+    // Sound, passed on to the front end; nothing on the screen or in the game changes.
+    void cue(Cue what, int which = 0) { platform_.cue(SoundCue{what, which}); }
 
     // Every printed cell is painted as it is printed, so the picture is always up to date.
     const Framebuffer& framebuffer() const { return *fb_; }

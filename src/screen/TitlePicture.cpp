@@ -96,6 +96,7 @@ void showTitle(Screen& screen) {
                 screen.printLine(block);
             }
         }
+        screen.cue(Cue::titlePass, r);
         screen.showFrame();
         key = screen.pollKey();
         if (key == " ") return;

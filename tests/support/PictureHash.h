@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "screen/Framebuffer.h"
 
@@ -13,6 +14,16 @@ inline std::uint64_t pictureHash(const Framebuffer& picture) {
     std::uint64_t hash = 0xcbf29ce484222325u;
     for (const std::uint8_t index : picture.pixels) {
         hash ^= index;
+        hash *= 0x100000001b3u;
+    }
+    return hash;
+}
+
+// The same over any bytes: a file's, as it is written.
+inline std::uint64_t bytesHash(std::string_view bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const char byte : bytes) {
+        hash ^= static_cast<unsigned char>(byte);
         hash *= 0x100000001b3u;
     }
     return hash;

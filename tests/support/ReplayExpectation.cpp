@@ -67,7 +67,12 @@ std::string expectationText(const ReplayExpectation& expectation, std::string_vi
     for (const CheckedPicture& picture : expectation.pictures) {
         text += "picture " + std::to_string(picture.tick) + " " + hex(picture.hash) + "\n";
     }
-    text += "picture end " + hex(expectation.endPicture) + "\nstate\n" + expectation.state;
+    text += "picture end " + hex(expectation.endPicture) + "\n";
+    if (expectation.sound) {
+        text += "# The sound: FNV-1a 64 of the bytes of the WAV file --wav writes.\nsound " +
+                hex(*expectation.sound) + "\n";
+    }
+    text += "state\n" + expectation.state;
     return text;
 }
 
@@ -87,8 +92,18 @@ std::variant<ReplayExpectation, std::string> parseExpectation(std::string_view t
             expectation.state = std::string(text);
             return expectation;
         }
+        if (line.substr(0, 6) == "sound ") {
+            const auto hash = numberIn<std::uint64_t>(line.substr(6), 16);
+            if (!hash || line.size() != 6 + 16) return where + "the sound needs a 16-digit hash";
+            if (!ended) return where + "the sound comes after the picture the run ends on";
+            if (expectation.sound) return where + "a second sound";
+            expectation.sound = *hash;
+            continue;
+        }
         if (ended) return where + "a line after the picture the run ends on";
-        if (line.substr(0, 8) != "picture ") return where + "neither a picture nor the state";
+        if (line.substr(0, 8) != "picture ") {
+            return where + "neither a picture, the sound nor the state";
+        }
         const std::string_view rest = line.substr(8);
         const std::size_t blank = rest.find(' ');
         const auto hash = blank == std::string_view::npos
@@ -116,6 +131,10 @@ std::string ReplayCommands::screenshot(std::optional<std::int64_t> tick) const {
     return program + " --headless --script " + recording +
            (tick ? " --ticks " + when : std::string()) + " --screenshot /tmp/" + name + "-" + when +
            ".png";
+}
+
+std::string ReplayCommands::wav() const {
+    return program + " --headless --script " + recording + " --wav /tmp/" + name + ".wav";
 }
 
 std::string replayDifferences(const ReplayExpectation& expected, const ReplayExpectation& actual,
@@ -166,6 +185,13 @@ std::string replayDifferences(const ReplayExpectation& expected, const ReplayExp
     if (first || endDiffers) {
         report += "  to see the picture, from " + commands.folder + ":\n    " +
                   commands.screenshot(first) + "\n";
+    }
+    if (expected.sound != actual.sound) {
+        const auto text = [](const std::optional<std::uint64_t>& hash) {
+            return hash ? "hash " + hex(*hash) : std::string("none");
+        };
+        report += "  sound: " + text(actual.sound) + ", " + was + " " + text(expected.sound) +
+                  "\n  to hear it, from " + commands.folder + ":\n    " + commands.wav() + "\n";
     }
     return report;
 }

@@ -21,15 +21,17 @@ struct CheckedPicture {
 struct ReplayExpectation {
     std::vector<CheckedPicture> pictures;  // in tick order
     std::uint64_t endPicture = 0;
-    std::string state;  // exactly the text the headless run writes with --state
+    std::optional<std::uint64_t> sound;  // the WAV file --wav writes, hashed as its bytes
+    std::string state;                   // exactly the text the headless run writes with --state
 };
 
 // Every 10th tick up to 100, where the title's curtain and a bout's first frames change the
 // most, then every 100th.
 bool isCheckedTick(std::int64_t tick);
 
-// The expectation file: comment lines, "picture TICK HASH" lines, "picture end HASH", then a
-// line "state" and the state text to the end of the file. Hashes in 16 hexadecimal digits.
+// The expectation file: comment lines, "picture TICK HASH" lines, "picture end HASH",
+// "sound HASH", then a line "state" and the state text to the end of the file. Hashes in 16
+// hexadecimal digits.
 std::string expectationText(const ReplayExpectation& expectation, std::string_view recordingName);
 
 // Reads an expectation file's text, or says what is wrong with it.
@@ -44,11 +46,13 @@ struct ReplayCommands {
 
     // The picture as `tick` begins, or the one the run ends on.
     std::string screenshot(std::optional<std::int64_t> tick) const;
+    // The run's sound.
+    std::string wav() const;
 };
 
 // Empty when `actual` meets `expected`. Otherwise, for a person to act on, a line each: the
 // first state field that differs, the first checked picture that differs, and the command that
-// shows that picture.
+// shows that picture; whether the sound differs, and the command that writes it.
 // `expected` names the old values in the lines: "expected" in a test, "was" in a rewrite.
 std::string replayDifferences(const ReplayExpectation& expected, const ReplayExpectation& actual,
                               const ReplayCommands& commands,

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "platform/common/StateJson.h"
+#include "sound/SoundTrack.h"
+#include "sound/WavFile.h"
 #include "support/PictureHash.h"
 
 namespace rymd::test {
@@ -28,7 +30,12 @@ std::variant<ReplayRun, std::string> playReplay(const std::string& path,
     limits.ticks = std::min(*recording.end, ticks.value_or(*recording.end));
 
     ReplayRun run;
+    SoundTrack sound(limits.fps);
     HeadlessHooks hooks;
+    hooks.cued = [&sound, &run](std::int64_t tick, SoundCue cue) {
+        sound.cue(tick, cue);
+        run.heard.push_back({tick, cue});
+    };
     hooks.tickEnded = [&run](std::int64_t tick, const Framebuffer& picture) {
         // Nothing draws between the end of one tick and the start of the next, so this is the
         // picture a run cut as the next tick begins ends on.
@@ -37,6 +44,8 @@ std::variant<ReplayRun, std::string> playReplay(const std::string& path,
     run.outcome = playHeadless(recording.keys, limits, std::move(hooks));
     run.seen.endPicture = pictureHash(*run.outcome.picture);
     run.seen.state = stateJson(run.outcome.summary, run.outcome.game);
+    run.seen.sound =
+        bytesHash(wavBytes(sound.finish(firstTickNotPlayed(run.outcome.summary)), sampleRate));
     return run;
 }
 

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/headless/HeadlessRun.h"
 #include "support/ReplayExpectation.h"
@@ -14,6 +16,7 @@ namespace rymd::test {
 struct ReplayRun {
     HeadlessOutcome outcome;
     ReplayExpectation seen;  // what the run gave, to be held against the expectation file
+    std::vector<std::pair<std::int64_t, SoundCue>> heard;  // every cue, with its tick
 };
 
 // Plays a recording of the suite, cut as `ticks` begins if given, as --ticks cuts a run. A

@@ -30,6 +30,8 @@ class ScriptedPlatform final : public Platform {
     std::vector<std::pair<int, char>> later;
     // Called at every wait for the space bar, with the picture as the player sees it then.
     std::function<void(const Framebuffer&)> onWait;
+    // Every sound the game cued, with the tick it was cued in.
+    std::vector<std::pair<int, SoundCue>> cues;
 
     void type(std::string_view text) { keys.insert(keys.end(), text.begin(), text.end()); }
 
@@ -41,6 +43,7 @@ class ScriptedPlatform final : public Platform {
     }
     double secondsSinceMidnight() override { return clockAt(clock, defaultFps, ticks); }
     void beginFrame() override { ++framesBegun; }
+    void cue(SoundCue cue) override { cues.push_back({ticks, cue}); }
     void showFrame(const Framebuffer&) override { endTick(); }
     void waitTick(const Framebuffer& picture) override {
         ++waits;

@@ -51,6 +51,10 @@ void HeadlessPlatform::showFrame(const Framebuffer& picture) {
     endTick(picture);
 }
 
+void HeadlessPlatform::cue(SoundCue cue) {
+    if (hooks_.cued) hooks_.cued(tick_, cue);
+}
+
 void HeadlessPlatform::waitTick(const Framebuffer& picture) {
     // A demonstration's pilots close every wait themselves, so one never runs out of keys.
     const bool closedForUs = computer_ && computer_->closesWaits();

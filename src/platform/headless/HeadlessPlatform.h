@@ -32,6 +32,8 @@ struct HeadlessHooks {
     std::function<void(std::int64_t tick, char key)> keyJoined;
     // This tick ended with this picture on the screen.
     std::function<void(std::int64_t tick, const Framebuffer& picture)> tickEnded;
+    // The game cued a sound in this tick.
+    std::function<void(std::int64_t tick, SoundCue cue)> cued;
 };
 
 // A machine with no screen and no keyboard: keys come from a script at the ticks it names,
@@ -47,6 +49,7 @@ class HeadlessPlatform final : public Platform {
     void beginFrame() override;
     void showFrame(const Framebuffer& picture) override;
     void waitTick(const Framebuffer& picture) override;
+    void cue(SoundCue cue) override;
 
     std::int64_t tick() const { return tick_; }
     std::int64_t frames() const { return frames_; }

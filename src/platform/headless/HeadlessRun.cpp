@@ -16,6 +16,8 @@
 #include "platform/common/TickClock.h"
 #include "screen/Random.h"
 #include "screen/Screen.h"
+#include "sound/SoundTrack.h"
+#include "sound/WavFile.h"
 
 namespace rymd {
 
@@ -79,7 +81,8 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
                                           {"--state", options.state},
                                           {"--screenshot", options.screenshot},
                                           {"--record", options.record},
-                                          {"--gif", options.gif}})) {
+                                          {"--gif", options.gif},
+                                          {"--wav", options.wav}})) {
         errors << "rymdduell: " << *clash << "\n";
         return 2;
     }
@@ -120,6 +123,11 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
     if (record) {
         hooks.keyJoined = [&](std::int64_t tick, char key) { record->keyJoined(tick, key); };
     }
+    std::optional<SoundTrack> sound;
+    if (options.wav) {
+        sound.emplace(limits.fps);
+        hooks.cued = [&](std::int64_t tick, SoundCue cue) { sound->cue(tick, cue); };
+    }
     if (record || clip) {
         hooks.tickEnded = [&](std::int64_t tick, const Framebuffer& picture) {
             if (record) record->tickEnded(tick);
@@ -131,7 +139,7 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
         playHeadless(recording.keys, limits, std::move(hooks), options.computer);
     const RunSummary& run = outcome.summary;
 
-    if (!options.state && !options.screenshot && !options.record && !options.gif) {
+    if (!options.state && !options.screenshot && !options.record && !options.gif && !options.wav) {
         // Nothing asked to be kept: say at least how it went, and how to keep it next time.
         errors << "rymdduell: the run ended (\"" << run.end << "\": " << endMeaning(run.end)
                << ") after " << run.frames << " frames at tick " << run.tick << ", scores "
@@ -156,6 +164,13 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
                                  : std::optional<std::string>(
                                        clip->error().empty() ? "the run ended before --gif-from"
                                                              : clip->error()));
+    }
+    if (sound) {
+        const auto samples = sound->finish(firstTickNotPlayed(run));
+        report(*options.wav,
+               sound->cut()
+                   ? std::optional<std::string>("the run's sound is longer than a WAV file holds")
+                   : writeFileWhole(*options.wav, wavBytes(samples, sampleRate)));
     }
     if (options.screenshot) {
         const auto png = pngOf(*outcome.picture);

@@ -23,6 +23,7 @@ struct HeadlessOptions {
     std::optional<std::string> record;
     std::optional<std::string> gif;  // an animated clip of the run
     std::int64_t gifFrom = 0;        // the first tick the clip shows
+    std::optional<std::string> wav;  // the run's sound
     ComputerPlay computer;           // the ships the computer flies
 };
 

@@ -20,6 +20,8 @@ struct WindowSettings {
     std::optional<int> fps;             // ticks a second; a replay's own, else 60, when not given
     bool stats = false;                 // frame timing figures on standard output at the end
     PresentWay present = PresentWay::automatic;
+    bool mute = false;                  // start without sound; M toggles it
+    int volume = 100;                   // 0 to 100
     std::optional<std::string> record;  // the game as a recording
     std::optional<std::string> replay;  // a recording to watch instead of playing
     std::optional<std::string> state;   // the end state, as headless writes it

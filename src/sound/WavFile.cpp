@@ -1,0 +1,33 @@
+#include "sound/WavFile.h"
+
+namespace rymd {
+namespace {
+
+// Little-endian whatever the machine, as the format is.
+void put(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xffu));
+}
+
+}  // namespace
+
+std::string wavBytes(const std::vector<std::int16_t>& samples, int rate) {
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    std::string out;
+    out.reserve(44 + dataBytes);
+    out += "RIFF";
+    put(out, 36 + dataBytes, 4);
+    out += "WAVEfmt ";
+    put(out, 16, 4);  // the format block's size
+    put(out, 1, 2);   // PCM
+    put(out, 1, 2);   // one channel
+    put(out, static_cast<std::uint32_t>(rate), 4);
+    put(out, static_cast<std::uint32_t>(rate) * 2, 4);  // bytes a second
+    put(out, 2, 2);                                     // bytes a sample
+    put(out, 16, 2);                                    // bits a sample
+    out += "data";
+    put(out, dataBytes, 4);
+    for (const std::int16_t s : samples) put(out, static_cast<std::uint16_t>(s), 2);
+    return out;
+}
+
+}  // namespace rymd
