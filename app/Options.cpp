@@ -13,7 +13,7 @@ const char* const usageText =
     "\n"
     "Usage:\n"
     "  rymdduell [--scale N] [--fullscreen] [--fps N] [--stats] [--present WAY]\n"
-    "            [--mute] [--volume N]\n"
+    "            [--mute] [--volume N] [--pad-player 1|2]\n"
     "            [--record FILE] [--replay FILE] [--screenshot FILE.png] [--state FILE.json]\n"
     "            [--computer 1|2|both [--level easy|normal|hard]]\n"
     "      Play in a window. Player 1 steers with 1 3 2 and fires with 4, player 2 with\n"
@@ -34,6 +34,8 @@ const char* const usageText =
     "  --replay FILE    watch a recorded game at its own pace; q or Esc stops watching\n"
     "  --mute           start without sound (M turns it on and off)\n"
     "  --volume N       loudness of the sound, 0 to 100 (default 100)\n"
+    "  --pad-player N   the ship the first game pad flies, 1 or 2 (default 1); the second\n"
+    "                   pad flies the other\n"
     "\n"
     "Headless options:\n"
     "  --script FILE    keys, one a line as \"TICK KEY\"; KEY is one printable character\n"
@@ -71,8 +73,8 @@ std::optional<T> wholeNumber(const std::string& text, T lowest, T highest) {
 
 const std::set<std::string> headlessOnly = {"--script", "--frames",   "--ticks", "--clock",
                                             "--gif",    "--gif-from", "--wav"};
-const std::set<std::string> windowOnly = {"--scale",   "--fullscreen", "--stats", "--replay",
-                                          "--present", "--mute",       "--volume"};
+const std::set<std::string> windowOnly = {"--scale",   "--fullscreen", "--stats",  "--replay",
+                                          "--present", "--mute",       "--volume", "--pad-player"};
 const std::set<std::string> both = {"--fps",    "--screenshot", "--state",
                                      "--record", "--computer",   "--level"};
 
@@ -139,6 +141,10 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
             if (!volume)
                 return "--volume must be a whole number from 0 to 100, not " + quotedInput(*text);
             options.window.volume = *volume;
+        } else if (name == "--pad-player") {
+            if (*text != "1" && *text != "2")
+                return "--pad-player must be 1 or 2, not " + quotedInput(*text);
+            options.window.padPlayer = *text == "2" ? 2 : 1;
         } else if (name == "--present") {
             if (*text == "auto") {
                 options.window.present = PresentWay::automatic;

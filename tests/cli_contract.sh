@@ -177,6 +177,14 @@ expect_err "a volume names its range" "--volume must be a whole number from 0 to
 check "--mute takes no value" 2 "$bin" --mute=yes
 check "--mute headless" 2 "$bin" --headless --mute
 expect_err "--mute headless" "--mute does not work with --headless"
+for bad in "--pad-player 3" "--pad-player 0" "--pad-player one" "--pad-player" "--pad-player= "; do
+    check "a bad pad player: $bad" 2 "$bin" $bad
+    expect_err "a bad pad player: $bad" "--pad-player"
+done
+check "a pad player names the choice" 2 "$bin" --pad-player 12
+expect_err "a pad player names the choice" "--pad-player must be 1 or 2, not '12'"
+check "--pad-player headless" 2 "$bin" --headless --pad-player 2
+expect_err "--pad-player headless" "--pad-player does not work with --headless"
 
 # The computer pilot: bad seats and levels are refused, a demonstration plays to a winner on
 # its own, and its recording replays to the same end without it.

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -28,6 +30,15 @@ constexpr int clipSeconds = 30;
 // A paused game still looks a few times a second whether a notice in the title is due to go
 // or another program destroyed the window; between those it sleeps.
 constexpr int pausedWakeMs = 250;
+// How often pads are looked at: in play, well within a tick; paused, often enough that a
+// pad's key going on feels at once.
+constexpr int padPollMs = 2;
+constexpr int pausedPadPollMs = 20;
+
+std::array<bool, 2> seatsForPads(const ComputerPilots* computer) {
+    if (!computer) return {true, true};
+    return {!computer->play().seat(1), !computer->play().seat(2)};
+}
 
 std::tm localTime(std::time_t when) {
     std::tm local{};
@@ -52,6 +63,7 @@ std::string screenshotStem() {
 SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
     : video_(settings),
       window_(video_, settings.scale, settings.fullscreen, settings.present),
+      pads_(settings.padPlayer, seatsForPads(play.computer)),
       frequency_(SDL_GetPerformanceFrequency()),
       pacer_(frequency_, play.fps, SDL_GetPerformanceCounter()),
       fps_(play.fps),
@@ -83,7 +95,7 @@ double SdlPlatform::secondsSinceMidnight() {
 }
 
 OverlayText SdlPlatform::overlay() const {
-    return windowOverlay(help_, paused_, {});
+    return windowOverlay(help_, paused_, help_ ? pads_.helpLines() : std::vector<std::string>{});
 }
 
 void SdlPlatform::present(const Framebuffer& picture, bool evenUnchanged) {
@@ -138,7 +150,7 @@ void SdlPlatform::holdUntilDeadline(bool wakeOnKey) {
         const std::int64_t keysBefore = keysAdmitted_;
         while (now < pacer_.deadline() && !closed_) {
             const double ms = static_cast<double>(pacer_.deadline() - now) * 1000.0 / frequency_;
-            if (SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(ms)))) {
+            if (waitEvent(event, static_cast<int>(std::ceil(ms)), padPollMs)) {
                 handleEvent(event);
                 while (SDL_PollEvent(&event)) handleEvent(event);
             }
@@ -170,7 +182,7 @@ void SdlPlatform::holdWhilePaused() {
     SDL_Event event;
     while (paused_ && !closed_) {
         if ((overlayChanged_ || repaint_) && lastPicture_) present(*lastPicture_, false);
-        if (SDL_WaitEventTimeout(&event, pausedWakeMs)) {
+        if (waitEvent(event, pausedWakeMs, pausedPadPollMs)) {
             handleEvent(event);
             while (SDL_PollEvent(&event)) handleEvent(event);
         }
@@ -182,6 +194,13 @@ void SdlPlatform::holdWhilePaused() {
     // the figures spans it.
     pacer_ = TickPacer(frequency_, fps_, SDL_GetPerformanceCounter());
     lastTickWasFrame_ = false;
+}
+
+bool SdlPlatform::waitEvent(SDL_Event& event, int ms, int pollMs) {
+    if (!pads_.any()) return SDL_WaitEventTimeout(&event, ms) != 0;
+    if (SDL_PollEvent(&event)) return true;
+    SDL_Delay(static_cast<Uint32>(std::clamp(ms, 0, pollMs)));
+    return SDL_PollEvent(&event) != 0;
 }
 
 void SdlPlatform::setPaused(bool paused) {
@@ -258,6 +277,12 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
             admit(keyMap_.textTyped(event.text.text));
             break;
         default:
+            if (pads_.handle(event, [this](char key) { admit(key); })) {
+                if (const auto notice = pads_.takeNotice()) {
+                    showNotice(*notice);
+                    if (help_) overlayChanged_ = true;  // the help names the pads
+                }
+            }
             break;
     }
 }

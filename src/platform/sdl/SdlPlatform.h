@@ -14,6 +14,7 @@
 #include "platform/sdl/FrameStats.h"
 #include "platform/sdl/KeyMap.h"
 #include "platform/sdl/PictureOverlay.h"
+#include "platform/sdl/SdlPads.h"
 #include "platform/common/KeyQueue.h"
 #include "platform/sdl/SdlRun.h"
 #include "platform/sdl/SdlVideo.h"
@@ -75,6 +76,9 @@ class SdlPlatform final : public Platform {
     void toggleHelp();
     // After events: the title back from a notice, a finished clip said, the overlay redrawn.
     void afterEvents(std::uint64_t now);
+    // Waits up to `ms` for an event. SDL cannot sleep on game pads, only poll them, and would
+    // then poll every millisecond; with pads plugged in this looks every `pollMs` instead.
+    bool waitEvent(SDL_Event& event, int ms, int pollMs);
     void handleEvent(const SDL_Event& event);
     void handleKeyDown(const SDL_KeyboardEvent& key);
     void admit(std::optional<char> key);
@@ -90,6 +94,7 @@ class SdlPlatform final : public Platform {
 
     SdlVideo video_;
     SdlWindow window_;
+    SdlPads pads_;
     KeyMap keyMap_;
     KeyQueue keys_;
     std::int64_t keysAdmitted_ = 0;

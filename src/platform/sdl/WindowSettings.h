@@ -22,6 +22,7 @@ struct WindowSettings {
     PresentWay present = PresentWay::automatic;
     bool mute = false;                  // start without sound; M toggles it
     int volume = 100;                   // 0 to 100
+    int padPlayer = 1;                  // the ship the first game pad flies; the next the other
     std::optional<std::string> record;  // the game as a recording
     std::optional<std::string> replay;  // a recording to watch instead of playing
     std::optional<std::string> state;   // the end state, as headless writes it
