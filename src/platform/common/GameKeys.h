@@ -16,4 +16,9 @@ inline bool isPauseKey(char key) {
     return key == 'p' || key == 'P';
 }
 
+// Likewise the key that turns the sound off and on.
+inline bool isSoundKey(char key) {
+    return key == 'm' || key == 'M';
+}
+
 }  // namespace rymd

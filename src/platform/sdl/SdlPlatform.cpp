@@ -63,6 +63,7 @@ std::string screenshotStem() {
 SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
     : video_(settings),
       window_(video_, settings.scale, settings.fullscreen, settings.present),
+      audio_(settings.mute, settings.volume),
       pads_(settings.padPlayer, seatsForPads(play.computer)),
       frequency_(SDL_GetPerformanceFrequency()),
       pacer_(frequency_, play.fps, SDL_GetPerformanceCounter()),
@@ -232,6 +233,7 @@ void SdlPlatform::afterEvents(std::uint64_t now) {
 void SdlPlatform::admit(std::optional<char> key) {
     if (!key) return;
     if (isPauseKey(*key)) return;  // its key-down paused or went on already
+    if (isSoundKey(*key)) return;  // its key-down turned the sound off or on
     if (paused_) {
         if (!isGameKey(*key)) return;
         setPaused(false);  // and the key plays on, as it would have
@@ -302,6 +304,9 @@ void SdlPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
     } else if (code == SDL_SCANCODE_PAUSE || key.keysym.sym == SDLK_p) {
         // By the key marked P in whatever layout; its text, "p" or "P", is then dropped.
         if (!key.repeat) setPaused(!paused_);
+    } else if (key.keysym.sym == SDLK_m) {
+        // Like P, by the key marked M; its text is the window's, never the game's.
+        if (!key.repeat) audio_.toggleMute();
     } else if (code == SDL_SCANCODE_ESCAPE) {
         closed_ = true;  // leaving from anywhere, as closing the window does
     }

@@ -13,6 +13,7 @@
 #include "platform/sdl/ClipInBackground.h"
 #include "platform/sdl/FrameStats.h"
 #include "platform/sdl/KeyMap.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/PictureOverlay.h"
 #include "platform/sdl/SdlPads.h"
 #include "platform/common/KeyQueue.h"
@@ -57,8 +58,10 @@ class SdlPlatform final : public Platform {
     }
     void showFrame(const Framebuffer& picture) override;
     void waitTick(const Framebuffer& picture) override;
+    void cue(SoundCue cue) override { audio_.cue(cue); }
 
     const FrameStats& stats() const { return stats_; }
+    const std::string& soundNote() const { return audio_.note(); }
     const std::optional<std::string>& windowNotice() const { return window_.notice(); }
     std::int64_t frames() const { return frames_; }  // frames shown, the title's passes too
     std::int64_t framesRendered() const { return framesRendered_; }
@@ -94,6 +97,7 @@ class SdlPlatform final : public Platform {
 
     SdlVideo video_;
     SdlWindow window_;
+    SdlAudio audio_;  // after the video, so it closes before SDL does
     SdlPads pads_;
     KeyMap keyMap_;
     KeyQueue keys_;

@@ -98,7 +98,10 @@ int runWindow(const WindowSettings& settings, std::ostream& out, std::ostream& e
             report(*settings.screenshot, png ? writeFileWhole(*settings.screenshot, *png)
                                              : std::optional<std::string>("out of memory"));
         }
-        if (settings.stats) out << platform.stats().summary(platform.frames()) << "\n";
+        if (settings.stats) {
+            out << platform.stats().summary(platform.frames()) << "\n"
+                << platform.soundNote() << "\n";
+        }
         return status;
     } catch (const WindowUnavailable& error) {
         errors << "rymdduell: cannot open a window: " << error.what()

@@ -19,6 +19,7 @@ constexpr const char* helpLines[] = {
     "q           avslutar spelet",
     "Esc         stänger programmet",
     "P, Pause    paus; P, Pause eller en spelknapp fortsätter",
+    "M           ljudet av och på",
     "F11         helskärm       F12  skärmbild",
     "F9          de sista 30 sekunderna som klipp",
     "F1          visar och gömmer den här hjälpen",
