@@ -276,9 +276,42 @@ async function recordingTests() {
   }
 }
 
+// Sound: none before the first click, as browsers require; then Web Audio at 48 kHz fed by the
+// game's synthesizer, and M the page's own, never a key of the game's.
+async function soundTests() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(site + '/');
+    await waitFor(page, () => RymdPage.firstPictureAt !== null, 'the first picture');
+    check('no sound before a click or a key', await page.evaluate(() => RymdPage.audio === null));
+    await page.click('#gate');
+    await waitFor(page, () => RymdPage.audio !== null && RymdPage.audio.state === 'running' &&
+                              RymdPage.soundRendered() > 0, 'the sound playing');
+    const rate = await page.evaluate(() => RymdPage.audio.sampleRate);
+    check('the sound plays at 48 kHz', rate === 48000, String(rate));
+    await page.keyboard.press('Space');
+    await sleep(100);
+    await page.keyboard.press('Digit4');
+    await page.keyboard.press('KeyM');
+    await sleep(100);
+    await page.keyboard.press('KeyM');
+    const before = await page.evaluate(() => RymdPage.soundRendered());
+    await sleep(300);
+    check('the samples keep coming', await page.evaluate((n) => RymdPage.soundRendered() > n,
+                                                         before));
+    await page.keyboard.press('KeyQ');
+    const recording = await sameAsHeadless(page, 'with sound');
+    check('M never reaches the game', keyLines(recording).join(',') === 'space,4,q',
+          keyLines(recording).join(','));
+  } finally {
+    await browser.close();
+  }
+}
+
 for (const [name, run] of [['keyboard', keyboardTests], ['touch', touchTests],
                            ['device-pixel ratios', pixelRatioTests],
-                           ['recordings', recordingTests]]) {
+                           ['recordings', recordingTests], ['sound', soundTests]]) {
   try {
     await run();
   } catch (error) {

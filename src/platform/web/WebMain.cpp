@@ -17,6 +17,7 @@
 #include "platform/web/WebLink.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebPlatform.h"
+#include "platform/web/WebSound.h"
 #include "screen/Random.h"
 #include "screen/Screen.h"
 
@@ -33,6 +34,11 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
     if (std::strcmp(event->code, "Escape") == 0 && playing) {
         playing->escapePressed();
         return EM_FALSE;  // Esc also leaves full screen
+    }
+    // M is the page's, as in the window: the sound off and on, never a key of the game's.
+    if (std::strcmp(event->key, "m") == 0 || std::strcmp(event->key, "M") == 0) {
+        if (!event->repeat) webSound::toggleMute();
+        return EM_TRUE;
     }
     const auto key = webKeyOf(event->code, event->key);
     if (!key) return EM_FALSE;

@@ -10,6 +10,7 @@
 #include "platform/common/KeySchedule.h"
 #include "platform/common/TickPacer.h"
 #include "platform/web/WebLink.h"
+#include "platform/web/WebSound.h"
 
 namespace rymd {
 
@@ -38,6 +39,10 @@ class WebPlatform final : public Platform {
     }
     void showFrame(const Framebuffer& picture) override;
     void waitTick(const Framebuffer& picture) override;
+    // A still picture is played through at once: nothing to hear.
+    void cue(SoundCue cue) override {
+        if (!play_.still) webSound::cue(cue);
+    }
 
     // A key from the keyboard or a touch button, already the game's one character.
     void keyPressed(char key);

@@ -125,8 +125,43 @@ var RymdPage = (function () {
   };
   document.addEventListener('visibilitychange', function () { if (running()) wakeSoon(); });
 
+  // ---- sound: Web Audio asks for samples as it plays them, and the game's own synthesizer
+  // makes them, the very code the window and headless --wav use. A browser lets a page sound
+  // only after a click or a key, so it begins with the start.
+  self.audio = null;
+  var soundRate = 48000, soundBuffer = 512, soundAt = 0, soundRendered = 0;
+  function startSound() {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context || self.audio !== null) return;
+    var context;
+    try {
+      context = new Context({sampleRate: soundRate, latencyHint: 'interactive'});
+    } catch (e) {
+      try { context = new Context(); } catch (e2) { return; }
+    }
+    var node = context.createScriptProcessor(soundBuffer, 0, 1);
+    // A context that would not run at 48 kHz takes the nearest of our samples for each of its.
+    var ratio = soundRate / context.sampleRate;
+    var wanted = Math.ceil(soundBuffer * ratio) + 1;
+    soundAt = Module._malloc(wanted * 4);
+    node.onaudioprocess = function (e) {
+      var out = e.outputBuffer.getChannelData(0);
+      var n = Math.min(wanted, Math.ceil(out.length * ratio));
+      Module._rymd_sound_render(soundAt, n);
+      soundRendered += n;
+      var samples = HEAPF32.subarray(soundAt >> 2, (soundAt >> 2) + n);
+      for (var i = 0; i < out.length; ++i) out[i] = samples[Math.min(n - 1, Math.floor(i * ratio))];
+    };
+    node.connect(context.destination);
+    if (context.resume) context.resume();
+    self.audio = context;
+  }
+  // How many samples the synthesizer has made for the page: the tests' sign that it plays.
+  self.soundRendered = function () { return soundRendered; };
+
   self.start = function () {
     if (self.started) return;
+    startSound();
     self.started = true;
     $('gate').hidden = true;
     screenCanvas.focus();
