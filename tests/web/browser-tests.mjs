@@ -67,11 +67,13 @@ async function waitFor(page, test, what, ms = 8000) {
 }
 
 // The game the page played, played again headless: the same state and the same picture.
-async function sameAsHeadless(page, name) {
+// A game closed (Esc) stops where its recording ends: headless, replaying it, says "ticks".
+async function sameAsHeadless(page, name, {closed = false} = {}) {
   await waitFor(page, () => RymdPage.state !== null, `the end of ${name}`);
   const recording = await page.evaluate(() => RymdPage.recordingText());
   const expected = headless(recording, name);
-  const state = (await page.evaluate(() => RymdPage.state)).trim();
+  let state = (await page.evaluate(() => RymdPage.state)).trim();
+  if (closed) state = state.replace(/^\{"end": "closed"/, '{"end": "ticks"');
   check(`${name}: the end state equals headless's`, state === expected.state,
         `\n  page:     ${state}\n  headless: ${expected.state}`);
   const differ = differingPixels(await pagePicture(page, name), expected.picture);
@@ -276,6 +278,81 @@ async function recordingTests() {
   }
 }
 
+// The tick a key line of a recording joined at.
+function keyTicks(recording) {
+  return recording.split('\n').filter((line) => /^\d+ /.test(line))
+      .map((line) => Number(line.split(' ')[0]));
+}
+
+const shown = (page, id) => page.evaluate((id) => !document.getElementById(id).hidden, id);
+
+// P, Pause and a hidden page hold the ticks with "Paus" over the picture until P, Pause or a
+// game key; F1 lays the help over it; Esc ends the game. Neither overlay is ever in the
+// game's picture, and the game played is the game headless plays from its recording.
+async function pauseHelpEscTests() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(site + '/');
+    await waitFor(page, () => RymdPage.firstPictureAt !== null, 'the first picture');
+    await page.click('#gate');
+    await page.keyboard.press('Space');
+    await sleep(200);
+    await page.keyboard.press('Digit1');  // ship 1 turns: every tick played changes the picture
+    await sleep(150);
+    await page.keyboard.press('Digit9');
+    await sleep(100);
+    await page.keyboard.press('KeyP');
+    await sleep(150);
+    check('P shows "Paus"', await shown(page, 'paused'));
+    const before = await pagePicture(page, 'paused-before');
+    await page.keyboard.press('KeyX');  // not the game's: the pause stays
+    await sleep(1000);
+    const after = await pagePicture(page, 'paused-after');
+    check('a paused game holds its picture over a second', differingPixels(before, after) === 0);
+    check('a key not the game\'s leaves the pause alone', await shown(page, 'paused'));
+    await page.keyboard.press('Digit3');
+    await sleep(150);
+    check('a game key goes on', !(await shown(page, 'paused')));
+    await page.keyboard.press('Pause');
+    await sleep(100);
+    check('the Pause key pauses', await shown(page, 'paused'));
+    await page.keyboard.press('Pause');
+    await sleep(100);
+    check('and again goes on', !(await shown(page, 'paused')));
+    const hide = (hidden) => page.evaluate((hidden) => {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => hidden});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await hide(true);
+    await sleep(100);
+    await hide(false);
+    await sleep(300);
+    check('a page hidden and seen again stays paused', await shown(page, 'paused'));
+    await page.keyboard.press('Digit7');
+    await sleep(150);
+    await page.keyboard.press('F1');
+    await sleep(100);
+    check('F1 shows the help', await shown(page, 'help') &&
+          /Spelare 2/.test(await page.evaluate(() => document.getElementById('help').innerText)));
+    await page.keyboard.press('Escape');
+    const recording = await sameAsHeadless(page, 'paused, help, Esc', {closed: true});
+    check('Esc closes the game as a closed window does', await page.evaluate(
+        () => RymdPage.state.startsWith('{"end": "closed"')));
+    check('Esc ends the game with its ending line and the button to play again',
+          await shown(page, 'ending') && /med Esc/.test(
+              await page.evaluate(() => document.getElementById('endline').textContent)));
+    check('the game keys that ended pauses reached the game',
+          keyLines(recording).join(',') === 'space,1,9,3,7', keyLines(recording).join(','));
+    const ticks = keyTicks(recording);
+    check('the pause held the ticks', ticks[2] - ticks[1] < 30, `9 at ${ticks[1]}, 3 at ${ticks[2]}`);
+    await page.keyboard.press('F1');
+    check('F1 again hides the help', !(await shown(page, 'help')));
+  } finally {
+    await browser.close();
+  }
+}
+
 // Sound: none before the first click, as browsers require; then Web Audio at 48 kHz fed by the
 // game's synthesizer, and M the page's own, never a key of the game's.
 async function soundTests() {
@@ -311,7 +388,8 @@ async function soundTests() {
 
 for (const [name, run] of [['keyboard', keyboardTests], ['touch', touchTests],
                            ['device-pixel ratios', pixelRatioTests],
-                           ['recordings', recordingTests], ['sound', soundTests]]) {
+                           ['recordings', recordingTests],
+                           ['pause, help and Esc', pauseHelpEscTests], ['sound', soundTests]]) {
   try {
     await run();
   } catch (error) {

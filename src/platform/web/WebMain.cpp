@@ -10,6 +10,7 @@
 
 #include "game/GameLoop.h"
 #include "game/GameState.h"
+#include "platform/common/GameKeys.h"
 #include "platform/common/Recording.h"
 #include "platform/common/StateJson.h"
 #include "platform/common/TickClock.h"
@@ -26,14 +27,40 @@ namespace {
 
 WebPlatform* playing = nullptr;  // the game in progress, for the keys to reach
 
+// A key for the game from the keyboard, a touch button or a pad. The first one only starts the
+// page; in a pause only the game's own keys count, and they go on and play as they would have.
+void deliver(char key) {
+    if (!page::started()) {
+        page::start();
+        return;
+    }
+    if (!playing) return;
+    if (page::paused()) {
+        if (!isGameKey(key)) return;
+        page::setPaused(false);
+    }
+    playing->keyPressed(key);
+}
+
 // A key the game takes is the game's alone: the page does not scroll on space, nor does a
 // letter start the browser's find. Combinations with Ctrl, Alt or Meta, and keys that are not
 // the game's (F5, F11, Tab), are the browser's.
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
     if (event->ctrlKey || event->altKey || event->metaKey) return EM_FALSE;
-    if (std::strcmp(event->code, "Escape") == 0 && playing) {
+    if (std::strcmp(event->code, "Escape") == 0 && playing && page::started()) {
         playing->escapePressed();
         return EM_FALSE;  // Esc also leaves full screen
+    }
+    if (std::strcmp(event->code, "F1") == 0) {
+        if (!event->repeat) page::toggleHelp();
+        return EM_TRUE;  // the page's help, not the browser's
+    }
+    const bool pauseKey =
+        std::strcmp(event->code, "Pause") == 0 ||
+        (event->key[0] != '\0' && event->key[1] == '\0' && isPauseKey(event->key[0]));
+    if (pauseKey && page::started()) {
+        if (playing && !event->repeat) page::setPaused(!page::paused());
+        return EM_TRUE;
     }
     // M is the page's, as in the window: the sound off and on, never a key of the game's.
     if (std::strcmp(event->key, "m") == 0 || std::strcmp(event->key, "M") == 0) {
@@ -42,12 +69,8 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
     }
     const auto key = webKeyOf(event->code, event->key);
     if (!key) return EM_FALSE;
-    if (!page::started()) {
-        page::start();  // the key that starts the page is not one of the game's
-    } else if (playing) {
-        // A held key repeats as the system repeats it, like a keyboard buffer fills.
-        playing->keyPressed(*key);
-    }
+    // A held key repeats as the system repeats it, like a keyboard buffer fills.
+    deliver(*key);
     return EM_TRUE;
 }
 
@@ -85,6 +108,7 @@ std::string endingLine(const std::string& reason, const GameState& game) {
         }
         return "Spelet avslutades med q vid " + scoreLine(game) + ".";
     }
+    if (reason == "closed") return "Spelet avslutades med Esc vid " + scoreLine(game) + ".";
     if (reason == "ticks") return "Inspelningen är slut, vid " + scoreLine(game) + ".";
     return "Uppspelningen avbröts vid " + scoreLine(game) + ".";
 }
@@ -108,11 +132,7 @@ std::string playOne(WebPlatform& platform, GameState& game, Screen& screen) {
 
 // A touch button or a tap on the picture: the key that player's button stands for.
 extern "C" EMSCRIPTEN_KEEPALIVE void rymd_touch_key(int key) {
-    if (!rymd::page::started()) {
-        rymd::page::start();
-    } else if (rymd::playing) {
-        rymd::playing->keyPressed(static_cast<char>(key));
-    }
+    rymd::deliver(static_cast<char>(key));
 }
 
 int main() {

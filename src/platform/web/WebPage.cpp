@@ -35,6 +35,11 @@ EM_ASYNC_JS(void, rymd_page_ended, (const char* line),
             { await RymdPage.ended(UTF8ToString(line)); });
 EM_JS(void, rymd_page_still, (double playedMs), { RymdPage.still(playedMs); });
 EM_JS(void, rymd_page_failed, (const char* message), { RymdPage.failed(UTF8ToString(message)); });
+EM_JS(int, rymd_page_paused, (), { return RymdPage.paused ? 1 : 0; });
+EM_JS(void, rymd_page_set_paused, (int paused), { RymdPage.setPaused(paused !== 0); });
+EM_JS(void, rymd_page_pauses_when_hidden, (int pauses),
+      { RymdPage.pausesWhenHidden = pauses !== 0; });
+EM_JS(void, rymd_page_toggle_help, (), { RymdPage.toggleHelp(); });
 // clang-format on
 
 namespace rymd::page {
@@ -93,6 +98,18 @@ bool linkBroken() {
 }
 bool recordingWaiting() {
     return rymd_page_recording_waiting() != 0;
+}
+bool paused() {
+    return rymd_page_paused() != 0;
+}
+void setPaused(bool paused) {
+    rymd_page_set_paused(paused ? 1 : 0);
+}
+void pausesWhenHidden(bool pauses) {
+    rymd_page_pauses_when_hidden(pauses ? 1 : 0);
+}
+void toggleHelp() {
+    rymd_page_toggle_help();
 }
 void ended(const std::string& line) {
     rymd_page_ended(line.c_str());

@@ -46,6 +46,15 @@ bool linkBroken();
 // A recording was dropped on the page: the game in progress gives way to it.
 bool recordingWaiting();
 
+// The front end's pause: the game's ticks stand still while it lasts, "Paus" over the picture.
+bool paused();
+void setPaused(bool paused);
+// Whether the page becoming hidden pauses the game (people play it) or only holds it until
+// the page is seen again (a recording or the computer plays itself).
+void pausesWhenHidden(bool pauses);
+// F1's controls over the picture, on and off.
+void toggleHelp();
+
 // The game in progress ended: the last picture stays, with this line and the button to play
 // again. Sleeps until the button is pressed or a recording dropped.
 void ended(const std::string& line);

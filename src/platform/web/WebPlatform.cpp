@@ -32,6 +32,8 @@ WebPlatform::WebPlatform(const WebPlay& play, ComputerPilots* computer)
       pacer_(countsPerSecond, play.fps, counterNow()),
       lastYield_(page::now()) {
     page::began(recordingHeader(play.clock, play.fps));
+    page::pausesWhenHidden(!play.watch && !play.still &&
+                           !(computer && computer->play().demonstration()));
     schedule_.admit(0, [this](char key) { join(key, 0); });
 }
 
@@ -83,7 +85,7 @@ void WebPlatform::endTick(bool wakeOnKey) {
         while (now < pacer_.deadline() || !page::started()) {
             page::sleepUntil(static_cast<double>(pacer_.deadline()) / 1000.0, wakeOnKey);
             now = counterNow();
-            if (page::recordingWaiting() || stopWatching_) break;
+            if (page::recordingWaiting() || stopWatching_ || escaped_) break;
             if (wakeOnKey && keysJoined_ != keysBefore) break;
         }
         // A tick that ended long past its deadline (a hidden tab, the wait before the first
@@ -91,6 +93,7 @@ void WebPlatform::endTick(bool wakeOnKey) {
         pacer_.endTick(now);
     }
     ++tick_;
+    if (escaped_) throw PlayStopped{"closed"};
     if (play_.end && tick_ >= *play_.end) throw PlayStopped{"ticks"};
     schedule_.admit(tick_, [this](char key) { join(key, tick_); });
     const bool frameEnded = std::exchange(frameBegun_, false);
@@ -116,8 +119,12 @@ void WebPlatform::keyPressed(char key) {
 }
 
 void WebPlatform::escapePressed() {
-    if (!play_.watch) return;
-    stopWatching_ = true;
+    if (play_.watch) {
+        stopWatching_ = true;
+    } else {
+        escaped_ = true;
+    }
+    page::setPaused(false);  // a paused game ends too
     page::wake();
 }
 

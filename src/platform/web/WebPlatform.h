@@ -46,7 +46,8 @@ class WebPlatform final : public Platform {
 
     // A key from the keyboard or a touch button, already the game's one character.
     void keyPressed(char key);
-    // Esc: stops watching a recording; otherwise nothing.
+    // Esc: stops watching a recording; a game people play ends as its next tick begins, as
+    // a closed window's does.
     void escapePressed();
 
     // Shows the picture now, whatever the pace.
@@ -66,6 +67,7 @@ class WebPlatform final : public Platform {
     bool frameBegun_ = false;  // a frame of play, not a title pass or a wait, ends this tick
     std::int64_t keysJoined_ = 0;
     bool stopWatching_ = false;
+    bool escaped_ = false;
 
     std::unique_ptr<std::uint32_t[]> rgba_;  // the picture as the canvas takes it
     std::unique_ptr<Framebuffer> shown_;

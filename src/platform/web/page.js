@@ -94,7 +94,7 @@ var RymdPage = (function () {
   // visible; a hidden tab holds the game where it is instead of playing on unseen.
   var sleeper = null;  // the sleep in progress: {timer, wakeOnKey, resolve}
 
-  function running() { return self.started && !document.hidden; }
+  function running() { return self.started && !document.hidden && !self.paused; }
 
   function endSleep() {
     if (sleeper === null) return;
@@ -123,7 +123,24 @@ var RymdPage = (function () {
   self.wakeOnKey = function () {
     if (sleeper !== null && sleeper.wakeOnKey) wakeSoon();
   };
-  document.addEventListener('visibilitychange', function () { if (running()) wakeSoon(); });
+  document.addEventListener('visibilitychange', function () {
+    // People who looked away come back to "Paus" and go on when they are ready, as the window
+    // does when it loses the focus; a recording or the computer playing itself just waits.
+    if (document.hidden && self.pausesWhenHidden && self.started && !self.over) {
+      self.setPaused(true);
+    }
+    if (running()) wakeSoon();
+  });
+
+  // ---- the pause and the help, laid over the canvas and never into the game's picture.
+  self.paused = false;
+  self.pausesWhenHidden = false;
+  self.setPaused = function (paused) {
+    self.paused = paused;
+    $('paused').hidden = !paused;
+    if (!paused) wakeSoon();
+  };
+  self.toggleHelp = function () { $('help').hidden = !$('help').hidden; };
 
   // ---- sound: Web Audio asks for samples as it plays them, and the game's own synthesizer
   // makes them, the very code the window and headless --wav use. A browser lets a page sound
