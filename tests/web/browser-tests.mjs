@@ -353,6 +353,112 @@ async function pauseHelpEscTests() {
   }
 }
 
+// Game pads as the Gamepad API shows them, under the test's hand: window.setPad(i, change)
+// plugs pad i in (or changes it), window.unplug(i) takes it out.
+function fakePads() {
+  const pads = [];
+  const fresh = (index) => ({index, id: `Testkontroll ${index + 1}`, connected: true,
+                             mapping: 'standard', axes: [0, 0, 0, 0],
+                             buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))});
+  Object.defineProperty(navigator, 'getGamepads', {configurable: true, value: () => pads});
+  window.setPad = (index, {x, buttons = {}} = {}) => {
+    const arriving = !pads[index];
+    const pad = pads[index] || (pads[index] = fresh(index));
+    if (x !== undefined) pad.axes[0] = x;
+    for (const [n, value] of Object.entries(buttons)) {
+      pad.buttons[n] = {pressed: value > 0.5, value};
+    }
+    if (arriving) window.dispatchEvent(Object.assign(new Event('gamepadconnected'), {gamepad: pad}));
+  };
+  window.unplug = (index) => {
+    const pad = pads[index];
+    pads[index] = null;
+    window.dispatchEvent(Object.assign(new Event('gamepaddisconnected'), {gamepad: pad}));
+  };
+}
+
+// Two pads drive both players: the stick and the d-pad steer, south and a trigger fire, Start
+// is the space bar; a trembling stick and a held one send nothing more, an unplugged pad
+// nothing at all. The page played the game headless plays from its recording.
+async function padTests() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(fakePads);
+    await page.goto(site + '/');
+    await waitFor(page, () => RymdPage.firstPictureAt !== null, 'the first picture');
+    await page.click('#gate');
+    const pad = async (index, change, ms = 80) => {
+      await page.evaluate((index, change) => window.setPad(index, change), index, change);
+      await sleep(ms);
+    };
+    const notice = () => page.evaluate(() => document.getElementById('padnotice').textContent);
+    await pad(0, {});
+    check('the first pad flies ship 1', /Testkontroll 1 styr spelare 1/.test(await notice()),
+          await notice());
+    await pad(1, {});
+    check('the second pad flies ship 2', /Testkontroll 2 styr spelare 2/.test(await notice()),
+          await notice());
+    const steps = [
+      [0, {buttons: {9: 1}}], [0, {buttons: {9: 0}}, 200],  // Start: the space bar
+      [0, {x: -0.9}],                   // stick left: 1
+      [0, {x: -1}],                     // held: nothing more
+      [1, {buttons: {15: 1}}],          // d-pad right: 9
+      [0, {x: 0.2}],                    // let go: 2
+      [0, {x: 0.28}], [0, {x: -0.25}], [0, {x: 0.05}],  // trembling at rest: nothing
+      [1, {buttons: {0: 1}}], [1, {buttons: {0: 0}}],   // south: 0
+      [0, {buttons: {7: 1}}], [0, {buttons: {7: 0}}],   // right trigger: 4
+      [1, {buttons: {15: 0, 14: 1}}],   // d-pad over to the left: 7
+      [0, {x: 0.8}],                    // stick right: 3
+    ];
+    for (const [index, change, ms] of steps) await pad(index, change, ms);
+    await page.evaluate(() => window.unplug(1));
+    await sleep(100);
+    check('an unplugged pad is said to leave its ship flying',
+          /Testkontroll 2 urkopplad; spelare 2:s skepp flyger vidare/.test(await notice()),
+          await notice());
+    await page.keyboard.press('F1');
+    const help = await page.evaluate(() => document.getElementById('helppads').textContent);
+    check('the help names each pad and its ship', /Testkontroll 1: spelare 1/.test(help) &&
+          !/Testkontroll 2/.test(help), help);
+    await page.keyboard.press('KeyQ');
+    const recording = await sameAsHeadless(page, 'two pads');
+    check('the pads sent their players\' keys, once a change',
+          keyLines(recording).join(',') === 'space,1,9,2,0,4,7,3,q', keyLines(recording).join(','));
+  } finally {
+    await browser.close();
+  }
+  // One pad and the keyboard, the pad on ship 2: its key also ends a pause, and plays.
+  const second = await launch();
+  try {
+    const page = await second.newPage();
+    await page.evaluateOnNewDocument(fakePads);
+    await page.goto(site + '/?pad-player=2');
+    await waitFor(page, () => RymdPage.firstPictureAt !== null, 'the first picture');
+    await page.click('#gate');
+    await page.evaluate(() => window.setPad(0, {}));
+    await sleep(80);
+    check('?pad-player=2 gives the first pad ship 2', await page.evaluate(
+        () => /styr spelare 2/.test(document.getElementById('padnotice').textContent)));
+    await page.keyboard.press('Space');
+    await sleep(150);
+    await page.keyboard.press('Digit1');
+    await page.evaluate(() => window.setPad(0, {x: -1}));
+    await sleep(80);
+    await page.keyboard.press('KeyP');
+    await sleep(100);
+    await page.evaluate(() => window.setPad(0, {buttons: {6: 1}}));  // left trigger: fire
+    await sleep(100);
+    check('a pad\'s game key ends the pause', !(await shown(page, 'paused')));
+    await page.keyboard.press('KeyQ');
+    const recording = await sameAsHeadless(page, 'pad on ship 2');
+    check('the pad flies ship 2, the keyboard ship 1',
+          keyLines(recording).join(',') === 'space,1,7,0,q', keyLines(recording).join(','));
+  } finally {
+    await second.close();
+  }
+}
+
 // Sound: none before the first click, as browsers require; then Web Audio at 48 kHz fed by the
 // game's synthesizer, and M the page's own, never a key of the game's.
 async function soundTests() {
@@ -389,7 +495,7 @@ async function soundTests() {
 for (const [name, run] of [['keyboard', keyboardTests], ['touch', touchTests],
                            ['device-pixel ratios', pixelRatioTests],
                            ['recordings', recordingTests],
-                           ['pause, help and Esc', pauseHelpEscTests], ['sound', soundTests]]) {
+                           ['pause, help and Esc', pauseHelpEscTests], ['pads', padTests], ['sound', soundTests]]) {
   try {
     await run();
   } catch (error) {

@@ -16,6 +16,7 @@
 #include "platform/common/TickClock.h"
 #include "platform/web/WebKeys.h"
 #include "platform/web/WebLink.h"
+#include "platform/web/WebPads.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebPlatform.h"
 #include "platform/web/WebSound.h"
@@ -26,6 +27,7 @@ namespace rymd {
 namespace {
 
 WebPlatform* playing = nullptr;  // the game in progress, for the keys to reach
+WebPads* pads = nullptr;         // the page's game pads, for the poll to reach
 
 // A key for the game from the keyboard, a touch button or a pad. The first one only starts the
 // page; in a pause only the game's own keys count, and they go on and play as they would have.
@@ -130,6 +132,37 @@ std::string playOne(WebPlatform& platform, GameState& game, Screen& screen) {
 }  // namespace
 }  // namespace rymd
 
+namespace {
+
+void tellPads() {
+    if (const auto notice = rymd::pads->takeNotice()) {
+        std::string help;
+        for (const std::string& line : rymd::pads->helpLines()) help += line + "\n";
+        rymd::page::pads(*notice, help);
+    }
+}
+
+}  // namespace
+
+// A game pad's controls, read by the page's poll whenever they change: its keys, if any, go as
+// typed keys go.
+extern "C" EMSCRIPTEN_KEEPALIVE void rymd_pad(int index, double stickX, int padLeft, int padRight,
+                                              int south, double leftTrigger, double rightTrigger,
+                                              int start) {
+    if (!rymd::pads) return;
+    const rymd::PadControls now{stickX,      padLeft != 0, padRight != 0, south != 0,
+                                leftTrigger, rightTrigger, start != 0};
+    const std::string keys = rymd::pads->update(index, rymd::page::padName(index), now);
+    tellPads();
+    for (const char key : keys) rymd::deliver(key);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void rymd_pad_gone(int index) {
+    if (!rymd::pads) return;
+    rymd::pads->unplugged(index);
+    tellPads();
+}
+
 // A touch button or a tap on the picture: the key that player's button stands for.
 extern "C" EMSCRIPTEN_KEEPALIVE void rymd_touch_key(int key) {
     rymd::deliver(static_cast<char>(key));
@@ -148,6 +181,13 @@ int main() {
     WebPlay play = std::get<WebPlay>(link);
     const ComputerPlay seats = play.computer;  // kept for every game played again
     page::seats(seats.any() ? seatsInSwedish(seats) : "");
+    const auto padPlayer = page::linkParam("pad-player");
+    if (padPlayer && *padPlayer != "1" && *padPlayer != "2") {
+        page::failed("?pad-player=" + *padPlayer + ": 1 eller 2");
+        return 0;
+    }
+    WebPads gamePads(padPlayer == "2" ? 2 : 1, {!seats.seat(1), !seats.seat(2)});
+    pads = &gamePads;
     for (;;) {
         GameState game;
         std::optional<ComputerPilots> computer;

@@ -40,6 +40,15 @@ EM_JS(void, rymd_page_set_paused, (int paused), { RymdPage.setPaused(paused !== 
 EM_JS(void, rymd_page_pauses_when_hidden, (int pauses),
       { RymdPage.pausesWhenHidden = pauses !== 0; });
 EM_JS(void, rymd_page_toggle_help, (), { RymdPage.toggleHelp(); });
+EM_JS(char*, rymd_page_pad_name, (int index), {
+    var text = RymdPage.padName(index);
+    var size = lengthBytesUTF8(text) + 1;
+    var at = _malloc(size);
+    stringToUTF8(text, at, size);
+    return at;
+});
+EM_JS(void, rymd_page_pads, (const char* notice, const char* help),
+      { RymdPage.pads(UTF8ToString(notice), UTF8ToString(help)); });
 // clang-format on
 
 namespace rymd::page {
@@ -110,6 +119,12 @@ void pausesWhenHidden(bool pauses) {
 }
 void toggleHelp() {
     rymd_page_toggle_help();
+}
+std::string padName(int index) {
+    return takeText(rymd_page_pad_name(index)).value_or("");
+}
+void pads(const std::string& notice, const std::string& helpLines) {
+    rymd_page_pads(notice.c_str(), helpLines.c_str());
 }
 void ended(const std::string& line) {
     rymd_page_ended(line.c_str());

@@ -54,6 +54,11 @@ void setPaused(bool paused);
 void pausesWhenHidden(bool pauses);
 // F1's controls over the picture, on and off.
 void toggleHelp();
+// The name the browser gives the game pad at this index.
+std::string padName(int index);
+// Which ship a pad just took or left, said under the picture; every pad and its ship, one a
+// line, for the help.
+void pads(const std::string& notice, const std::string& helpLines);
 
 // The game in progress ended: the last picture stays, with this line and the button to play
 // again. Sleeps until the button is pressed or a recording dropped.

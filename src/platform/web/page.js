@@ -270,6 +270,59 @@ var RymdPage = (function () {
     });
   });
 
+  // ---- game pads through the Gamepad API's standard layout, read each animation frame while
+  // any is plugged in (a hidden page reads none, and a page without pads reads nothing). Only a
+  // change is passed on; the game's own code, the window's, turns it into keys.
+  var padsSent = {};  // index -> the controls last passed on, as text
+  var padNames = {};
+  var padPolling = false;
+  function pressed(pad, n) {
+    var b = pad.buttons[n];
+    return b !== undefined && (b.pressed || b.value > 0.5) ? 1 : 0;
+  }
+  function pulled(pad, n) {
+    var b = pad.buttons[n];
+    return b === undefined ? 0 : Math.max(b.value || 0, b.pressed ? 1 : 0);
+  }
+  function readPads() {
+    var list = navigator.getGamepads ? navigator.getGamepads() : [];
+    var ready = Module.calledRun === true;  // the game's code is there to take them
+    var seen = {};
+    for (var i = 0; i < list.length; ++i) {
+      var pad = list[i];
+      if (!pad || pad.connected === false) continue;
+      seen[pad.index] = true;
+      // Stick across, d-pad left and right, south, left and right triggers, Start.
+      var now = [pad.axes[0] || 0, pressed(pad, 14), pressed(pad, 15), pressed(pad, 0),
+                 pulled(pad, 6), pulled(pad, 7), pressed(pad, 9)];
+      var text = now.join(',');
+      if (!ready || padsSent[pad.index] === text) continue;
+      padsSent[pad.index] = text;
+      padNames[pad.index] = pad.id || 'Handkontroll ' + (pad.index + 1);
+      Module._rymd_pad(pad.index, now[0], now[1], now[2], now[3], now[4], now[5], now[6]);
+    }
+    for (var index in padsSent) {
+      if (seen[index]) continue;
+      delete padsSent[index];
+      Module._rymd_pad_gone(Number(index));
+    }
+    padPolling = Object.keys(seen).length > 0;
+    if (padPolling) requestAnimationFrame(readPads);
+  }
+  function pollPads() {
+    if (padPolling) return;
+    padPolling = true;
+    requestAnimationFrame(readPads);
+  }
+  window.addEventListener('gamepadconnected', pollPads);
+  window.addEventListener('gamepaddisconnected', pollPads);
+  self.padName = function (index) { return padNames[index] || ''; };
+  self.pads = function (notice, help) {
+    $('padnotice').textContent = notice;
+    $('padnotice').hidden = false;
+    $('helppads').textContent = help;
+  };
+
   // ---- touch: each player's buttons on their own side, a tap on the picture for space.
   var touchKeys = {p1: ['1', '2', '3', '4'], p2: ['7', '8', '9', '0']};
   function sendKey(key) { Module._rymd_touch_key(key.charCodeAt(0)); }
