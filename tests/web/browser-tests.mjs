@@ -307,7 +307,13 @@ async function pauseHelpEscTests() {
     check('P shows "Paus"', await shown(page, 'paused'));
     const before = await pagePicture(page, 'paused-before');
     await page.keyboard.press('KeyX');  // not the game's: the pause stays
+    const busy = async () => (await page.metrics()).TaskDuration;
+    const busyBefore = await busy();
+    const pausedAt = Date.now();
     await sleep(1000);
+    const busyShare = (await busy() - busyBefore) / ((Date.now() - pausedAt) / 1000);
+    check('a paused page sleeps: under 1 % of a core on its main thread', busyShare < 0.01,
+          `${(100 * busyShare).toFixed(2)} %`);
     const after = await pagePicture(page, 'paused-after');
     check('a paused game holds its picture over a second', differingPixels(before, after) === 0);
     check('a key not the game\'s leaves the pause alone', await shown(page, 'paused'));
