@@ -460,6 +460,25 @@ async function padTests() {
     const recording = await sameAsHeadless(page, 'pad on ship 2');
     check('the pad flies ship 2, the keyboard ship 1',
           keyLines(recording).join(',') === 'space,1,7,0,q', keyLines(recording).join(','));
+    // A ship the computer flies is no pad's; a link asking for a third ship is refused.
+    for (const [link, said] of [['?computer=1', /Testkontroll 1 styr spelare 2/],
+                                ['?computer=both', /Testkontroll 1 väntar/]]) {
+      const other = await second.newPage();
+      await other.evaluateOnNewDocument(fakePads);
+      await other.goto(site + '/' + link);
+      await waitFor(other, () => RymdPage.firstPictureAt !== null, 'the first picture');
+      await other.click('#gate');
+      await other.evaluate(() => window.setPad(0, {}));
+      await sleep(80);
+      const text = await other.evaluate(() => document.getElementById('padnotice').textContent);
+      check(`${link}: ${said.source}`, said.test(text), text);
+      await other.close();
+    }
+    const refused = await second.newPage();
+    await refused.goto(site + '/?pad-player=3');
+    await waitFor(refused, () => !document.getElementById('failure').hidden, 'the refusal');
+    check('?pad-player=3 is refused', /pad-player=3/.test(await refused.evaluate(
+        () => document.getElementById('failure').textContent)));
   } finally {
     await second.close();
   }
