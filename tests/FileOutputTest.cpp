@@ -12,38 +12,16 @@
 #include <sstream>
 
 #include "platform/common/FileOutput.h"
+#include "support/TempFolder.h"
 
 namespace rymd {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Everything these tests write, link or make a node of lives in a folder of their own; no
-// test ever names a device node of the machine, so no fault can replace one.
-class FileOutputTest : public ::testing::Test {
+// Everything these tests write, link or make a node of lives in a folder of their own.
+class FileOutputTest : public test::TempFolderTest {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "rymd-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-    static std::string read(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    static void write(const std::string& file, const std::string& text) {
-        std::ofstream(file, std::ios::binary) << text;
-    }
-
     // The names in the folder, to see that no temporary file is left behind.
     std::set<std::string> names() const {
         std::set<std::string> found;
@@ -63,8 +41,6 @@ class FileOutputTest : public ::testing::Test {
         ::close(fd);
         return node;
     }
-
-    fs::path dir_;
 };
 
 TEST_F(FileOutputTest, ARegularOrNewFileIsReplacedWholeKeepingItsPermissions) {

@@ -7,6 +7,7 @@
 #include "platform/common/Recording.h"
 #include "platform/common/RecordingFile.h"
 #include "platform/headless/HeadlessRun.h"
+#include "support/TempFolder.h"
 
 namespace rymd {
 namespace {
@@ -90,26 +91,7 @@ TEST(Recording, WrittenTextReadsBackTheSame) {
     }
 }
 
-class RecordingRunTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "rymd-rec-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    static std::string read(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    fs::path dir_;
-};
+using RecordingRunTest = test::TempFolderTest;
 
 TEST_F(RecordingRunTest, ARecordedRunReplaysToTheSameStateAndPictureHoweverItEnded) {
     const struct {

@@ -7,24 +7,13 @@
 #include <thread>
 
 #include "platform/sdl/ClipInBackground.h"
+#include "support/TempFolder.h"
 
 namespace rymd {
 namespace {
 
-namespace fs = std::filesystem;
-
-class ClipInBackgroundTest : public ::testing::Test {
+class ClipInBackgroundTest : public test::TempFolderTest {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "rymd-clip-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
     // Waits, as the window's ticks would, until the clip is done; a hung worker fails the test
     // rather than hanging it.
     static ClipInBackground::Outcome await(ClipInBackground& clips) {
@@ -44,8 +33,6 @@ class ClipInBackgroundTest : public ::testing::Test {
         r.until = 180;
         return r;
     }
-
-    fs::path dir_;
 };
 
 TEST_F(ClipInBackgroundTest, SavesTheTicksAskedForUnderNamesThatReplaceNothing) {
