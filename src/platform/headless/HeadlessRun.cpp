@@ -13,6 +13,7 @@
 #include "platform/common/PngImage.h"
 #include "platform/common/QuotedInput.h"
 #include "platform/common/RecordingFile.h"
+#include "platform/common/RunOutputs.h"
 #include "platform/common/TickClock.h"
 #include "screen/Random.h"
 #include "screen/Screen.h"
@@ -88,14 +89,9 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
     }
     Recording recording;
     if (options.script) {
-        auto loaded = loadRecording(*options.script);
-        if (const auto* error = std::get_if<ScriptError>(&loaded)) {
-            errors << "rymdduell: " << *options.script;
-            if (error->line > 0) errors << ":" << error->line;
-            errors << ": " << error->message << "\n";
-            return 2;
-        }
-        recording = std::get<Recording>(std::move(loaded));
+        auto loaded = loadRecordingOrSay(*options.script, errors);
+        if (!loaded) return 2;
+        recording = std::move(*loaded);
     }
     HeadlessLimits limits = options.limits;
     for (const auto& error :
@@ -108,15 +104,11 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
     }
     if (recording.end) limits.ticks = std::min(limits.ticks, *recording.end);
 
-    std::optional<RecordingFile> record;
-    if (options.record) {
-        auto opened = RecordingFile::open(*options.record, limits.clock, limits.fps);
-        if (const auto* error = std::get_if<std::string>(&opened)) {
-            errors << "rymdduell: cannot write " << *options.record << ": " << *error << "\n";
-            return 1;
-        }
-        record.emplace(std::get<RecordingFile>(std::move(opened)));
-    }
+    // Opened before the run, so an output that cannot be written stops it before it starts.
+    std::optional<RecordingFile> record =
+        options.record ? openRecordingOrSay(*options.record, limits.clock, limits.fps, errors)
+                       : std::nullopt;
+    if (options.record && !record) return 1;
     std::optional<GifClip> clip;
     if (options.gif) clip.emplace(limits.fps);
     HeadlessHooks hooks;
@@ -147,37 +139,28 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
                << "; --screenshot FILE.png and --state FILE.json save its results\n";
         return 0;
     }
-    int status = 0;
-    const auto report = [&](const std::string& path, const std::optional<std::string>& error) {
-        if (!error) return;
-        errors << "rymdduell: cannot write " << path << ": " << *error << "\n";
-        status = 1;
-    };
-    if (record) report(*options.record, record->finish(firstTickNotPlayed(run)));
-    if (options.state)
-        report(*options.state, writeFileWhole(*options.state, stateJson(run, outcome.game)));
+    OutputReport report(errors);
+    if (record) report.written(*options.record, record->finish(firstTickNotPlayed(run)));
+    report.endState(options.state, run, outcome.game);
     if (clip) {
         // The picture the run ended on, which the last tick's end may not have shown yet.
         if (run.tick >= options.gifFrom) clip->add(run.tick, *outcome.picture);
         const auto gif = clip->finish();
-        report(*options.gif, gif ? writeFileWhole(*options.gif, *gif)
-                                 : std::optional<std::string>(
-                                       clip->error().empty() ? "the run ended before --gif-from"
-                                                             : clip->error()));
+        report.written(*options.gif,
+                       gif ? writeFileWhole(*options.gif, *gif)
+                           : std::optional<std::string>(clip->error().empty()
+                                                            ? "the run ended before --gif-from"
+                                                            : clip->error()));
     }
     if (sound) {
         const auto samples = sound->finish(firstTickNotPlayed(run));
-        report(*options.wav,
-               sound->cut()
-                   ? std::optional<std::string>("the run's sound is longer than a WAV file holds")
-                   : writeFileWhole(*options.wav, wavBytes(samples, sampleRate)));
+        report.written(*options.wav,
+                       sound->cut() ? std::optional<std::string>(
+                                          "the run's sound is longer than a WAV file holds")
+                                    : writeFileWhole(*options.wav, wavBytes(samples, sampleRate)));
     }
-    if (options.screenshot) {
-        const auto png = pngOf(*outcome.picture);
-        report(*options.screenshot, png ? writeFileWhole(*options.screenshot, *png)
-                                        : std::optional<std::string>("out of memory"));
-    }
-    return status;
+    report.screenshot(options.screenshot, *outcome.picture);
+    return report.status();
 }
 
 }  // namespace rymd

@@ -2,7 +2,7 @@
 
 #include "game/GameLoop.h"
 #include "platform/common/FileOutput.h"
-#include "platform/common/PngImage.h"
+#include "platform/common/RunOutputs.h"
 #include "platform/common/StateJson.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "screen/Random.h"
@@ -40,14 +40,9 @@ int runWindow(const WindowSettings& settings, std::ostream& out, std::ostream& e
     how.clock = timeOfDayNow();
     Recording replay;
     if (settings.replay) {
-        auto loaded = loadRecording(*settings.replay);
-        if (const auto* error = std::get_if<ScriptError>(&loaded)) {
-            errors << "rymdduell: " << *settings.replay;
-            if (error->line > 0) errors << ":" << error->line;
-            errors << ": " << error->message << "\n";
-            return 2;
-        }
-        replay = std::get<Recording>(std::move(loaded));
+        auto loaded = loadRecordingOrSay(*settings.replay, errors);
+        if (!loaded) return 2;
+        replay = std::move(*loaded);
         if (settings.fps && replay.fps && *settings.fps != *replay.fps) {
             errors << "rymdduell: " << *settings.replay << ": --fps " << *settings.fps
                    << " contradicts the recording's fps " << *replay.fps << "\n";
@@ -57,18 +52,12 @@ int runWindow(const WindowSettings& settings, std::ostream& out, std::ostream& e
         how.clock = replay.clock.value_or(defaultClock);
         how.replay = &replay;
     }
-    // Opened before the window, so an output that cannot be written stops the game before
-    // it starts.
-    std::optional<RecordingFile> record;
-    if (settings.record) {
-        auto opened = RecordingFile::open(*settings.record, how.clock, how.fps);
-        if (const auto* error = std::get_if<std::string>(&opened)) {
-            errors << "rymdduell: cannot write " << *settings.record << ": " << *error << "\n";
-            return 1;
-        }
-        record.emplace(std::get<RecordingFile>(std::move(opened)));
-        how.record = &*record;
-    }
+    // Opened before the run, so an output that cannot be written stops it before it starts.
+    std::optional<RecordingFile> record =
+        settings.record ? openRecordingOrSay(*settings.record, how.clock, how.fps, errors)
+                        : std::nullopt;
+    if (settings.record && !record) return 1;
+    if (record) how.record = &*record;
     GameState game;
     std::optional<ComputerPilots> computer;
     if (settings.computer.any()) {
@@ -83,26 +72,15 @@ int runWindow(const WindowSettings& settings, std::ostream& out, std::ostream& e
         Screen screen(platform, random);
         const RunSummary run{play(screen, game), platform.framesRendered(), platform.tick()};
 
-        int status = 0;
-        const auto report = [&](const std::string& path, const std::optional<std::string>& error) {
-            if (!error) return;
-            errors << "rymdduell: cannot write " << path << ": " << *error << "\n";
-            status = 1;
-        };
-        if (record) report(*settings.record, record->finish(firstTickNotPlayed(run)));
-        if (settings.state) {
-            report(*settings.state, writeFileWhole(*settings.state, stateJson(run, game)));
-        }
-        if (settings.screenshot) {
-            const auto png = pngOf(screen.framebuffer());
-            report(*settings.screenshot, png ? writeFileWhole(*settings.screenshot, *png)
-                                             : std::optional<std::string>("out of memory"));
-        }
+        OutputReport report(errors);
+        if (record) report.written(*settings.record, record->finish(firstTickNotPlayed(run)));
+        report.endState(settings.state, run, game);
+        report.screenshot(settings.screenshot, screen.framebuffer());
         if (settings.stats) {
             out << platform.stats().summary(platform.frames()) << "\n"
                 << platform.soundNote() << "\n";
         }
-        return status;
+        return report.status();
     } catch (const WindowUnavailable& error) {
         errors << "rymdduell: cannot open a window: " << error.what()
                << "; play without one with rymdduell --headless\n";
