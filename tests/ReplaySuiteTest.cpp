@@ -39,14 +39,6 @@ std::vector<std::string> recordingsInSuite() {
     return names;
 }
 
-std::optional<std::string> fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::optional<ReplayRun> played(const std::string& name, std::optional<std::int64_t> ticks = {}) {
     auto run = playReplay(recordingPath(name), ticks);
     if (const auto* error = std::get_if<std::string>(&run)) {

@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "support/StateFields.h"
 
@@ -194,6 +196,14 @@ std::string replayDifferences(const ReplayExpectation& expected, const ReplayExp
                   "\n  to hear it, from " + commands.folder + ":\n    " + commands.wav() + "\n";
     }
     return report;
+}
+
+std::optional<std::string> fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace rymd::test

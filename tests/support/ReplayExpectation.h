@@ -34,6 +34,9 @@ bool isCheckedTick(std::int64_t tick);
 // hexadecimal digits.
 std::string expectationText(const ReplayExpectation& expectation, std::string_view recordingName);
 
+// A file's whole text, or nothing when it cannot be read: a recording, an expectation, a WAV.
+std::optional<std::string> fileText(const std::string& path);
+
 // Reads an expectation file's text, or says what is wrong with it.
 std::variant<ReplayExpectation, std::string> parseExpectation(std::string_view text);
 

@@ -18,14 +18,6 @@ using namespace rymd::test;
 
 namespace {
 
-std::optional<std::string> fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Whole or not at all: a run stopped halfway leaves the old expectation.
 bool writeWhole(const fs::path& path, const std::string& text) {
     const fs::path temporary = fs::path(path).concat(".tmp");
