@@ -1,6 +1,9 @@
 #include "app/Options.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
+#include <map>
 #include <set>
 
 #include "platform/common/QuotedInput.h"
@@ -71,149 +74,234 @@ std::optional<T> wholeNumber(const std::string& text, T lowest, T highest) {
     return value;
 }
 
-const std::set<std::string> headlessOnly = {"--script", "--frames",   "--ticks", "--clock",
-                                            "--gif",    "--gif-from", "--wav"};
-const std::set<std::string> windowOnly = {"--scale",   "--fullscreen", "--stats",  "--replay",
-                                          "--present", "--mute",       "--volume", "--pad-player"};
-const std::set<std::string> both = {"--fps",    "--screenshot", "--state",
-                                     "--record", "--computer",   "--level"};
+// Where an option means something. One that means nothing in the mode chosen is refused
+// rather than ignored, so nobody believes a clip was written or a window scaled.
+enum class Where { window, headless, both };
+
+struct OptionSpec {
+    const char* name;
+    bool takesValue;
+    Where where;
+};
+
+constexpr OptionSpec optionSpecs[] = {
+    {"--headless", false, Where::both},    {"--fullscreen", false, Where::window},
+    {"--stats", false, Where::window},     {"--mute", false, Where::window},
+    {"--scale", true, Where::window},      {"--present", true, Where::window},
+    {"--volume", true, Where::window},     {"--pad-player", true, Where::window},
+    {"--replay", true, Where::window},     {"--script", true, Where::headless},
+    {"--frames", true, Where::headless},   {"--ticks", true, Where::headless},
+    {"--clock", true, Where::headless},    {"--gif", true, Where::headless},
+    {"--gif-from", true, Where::headless}, {"--wav", true, Where::headless},
+    {"--fps", true, Where::both},          {"--screenshot", true, Where::both},
+    {"--state", true, Where::both},        {"--record", true, Where::both},
+    {"--computer", true, Where::both},     {"--level", true, Where::both},
+};
+
+const OptionSpec* specNamed(const std::string& name) {
+    for (const OptionSpec& spec : optionSpecs) {
+        if (name == spec.name) return &spec;
+    }
+    return nullptr;
+}
+
+// Options that only mean something beside another, or nothing beside it.
+struct PartnerRule {
+    const char* option;
+    const char* partner;
+    bool needsPartner;  // else it refuses the partner
+    const char* message;
+};
+
+constexpr PartnerRule partnerRules[] = {
+    {"--level", "--computer", true, "--level works only with --computer"},
+    {"--gif-from", "--gif", true, "--gif-from works only with --gif"},
+    {"--replay", "--computer", false,
+     "--computer does not work with --replay: the recording holds the computer's keys already"},
+};
+
+// Two spellings CLI11 reads its own way: "--name=" it takes as no value, and so takes the next
+// word instead; "--flag=value" it takes as setting the flag to that value. Here the first is
+// an empty value, which each option then judges, and the second a mistake.
+std::variant<std::vector<std::string>, std::string> spelledForCli(
+    const std::vector<std::string>& args) {
+    std::vector<std::string> words;
+    for (const std::string& arg : args) {
+        const auto eq = arg.find('=');
+        const OptionSpec* spec = arg.rfind("--", 0) == 0 && eq != std::string::npos
+                                     ? specNamed(arg.substr(0, eq))
+                                     : nullptr;
+        if (spec && !spec->takesValue) return std::string(spec->name) + " takes no value";
+        if (spec && eq + 1 == arg.size()) {
+            words.push_back(spec->name);
+            words.emplace_back();
+        } else {
+            words.push_back(arg);
+        }
+    }
+    return words;
+}
+
+struct Chosen {
+    std::optional<std::string> computer;
+    Level level = Level::normal;
+};
+
+// Turns one option's value into its setting; an error names the option and quotes the value.
+std::optional<std::string> applyValue(const std::string& name, const std::string& text,
+                                      Options& options, Chosen& chosen) {
+    if (name == "--fps") {
+        const auto fps = parseFps(text);
+        if (!fps) return "--fps must be a whole number from 10 to 240, not " + quotedInput(text);
+        options.window.fps = *fps;
+        options.headless.fps = *fps;
+    } else if (name == "--scale") {
+        const auto scale = wholeNumber<int>(text, 1, 16);
+        if (!scale) return "--scale must be a whole number from 1 to 16, not " + quotedInput(text);
+        options.window.scale = scale;
+    } else if (name == "--volume") {
+        const auto volume = wholeNumber<int>(text, 0, 100);
+        if (!volume)
+            return "--volume must be a whole number from 0 to 100, not " + quotedInput(text);
+        options.window.volume = *volume;
+    } else if (name == "--pad-player") {
+        if (text != "1" && text != "2")
+            return "--pad-player must be 1 or 2, not " + quotedInput(text);
+        options.window.padPlayer = text == "2" ? 2 : 1;
+    } else if (name == "--present") {
+        if (text == "auto") {
+            options.window.present = PresentWay::automatic;
+        } else if (text == "renderer") {
+            options.window.present = PresentWay::renderer;
+        } else if (text == "surface") {
+            options.window.present = PresentWay::surface;
+        } else {
+            return "--present must be auto, renderer or surface, not " + quotedInput(text);
+        }
+    } else if (name == "--frames" || name == "--ticks" || name == "--gif-from") {
+        const auto n = wholeNumber<std::int64_t>(text, 0, INT64_MAX / 2);
+        if (!n) return name + " must be a whole number of at least 0, not " + quotedInput(text);
+        if (name == "--frames") options.headless.limits.frames = *n;
+        if (name == "--ticks") options.headless.limits.ticks = *n;
+        if (name == "--gif-from") options.headless.gifFrom = *n;
+    } else if (name == "--computer") {
+        if (text != "1" && text != "2" && text != "both")
+            return "--computer must be 1, 2 or both, not " + quotedInput(text);
+        chosen.computer = text;
+    } else if (name == "--level") {
+        const auto named = levelNamed(text);
+        if (!named) return "--level must be easy, normal or hard, not " + quotedInput(text);
+        chosen.level = *named;
+    } else if (name == "--clock") {
+        const auto clock = parseClock(text);
+        if (!clock)
+            return "--clock must be seconds since midnight, 0 to below 86400, not " +
+                   quotedInput(text);
+        options.headless.clock = *clock;
+    } else if (text.empty()) {
+        return name + " needs a file name";
+    } else if (name == "--script") {
+        options.headless.script = text;
+    } else if (name == "--gif") {
+        options.headless.gif = text;
+    } else if (name == "--wav") {
+        options.headless.wav = text;
+    } else if (name == "--replay") {
+        options.window.replay = text;
+    } else if (name == "--screenshot") {
+        options.headless.screenshot = options.window.screenshot = text;
+    } else if (name == "--state") {
+        options.headless.state = options.window.state = text;
+    } else if (name == "--record") {
+        options.headless.record = options.window.record = text;
+    }
+    return std::nullopt;
+}
+
+// An option in a mode where it means nothing.
+std::optional<std::string> misplaced(const OptionSpec& spec, bool headless) {
+    const std::string name = spec.name;
+    if (!headless && name == "--script")
+        return "--script works only with --headless; a recording is watched with --replay";
+    if (!headless && spec.where == Where::headless) return name + " works only with --headless";
+    if (headless && name == "--replay")
+        return "--replay is the window's; headless, --script plays a recording";
+    if (headless && spec.where == Where::window) return name + " does not work with --headless";
+    return std::nullopt;
+}
 
 }  // namespace
 
 std::variant<Options, std::string> parseOptions(const std::vector<std::string>& args) {
+    const auto spelled = spelledForCli(args);
+    if (const auto* error = std::get_if<std::string>(&spelled)) return *error;
+    const auto& words = std::get<std::vector<std::string>>(spelled);
+
+    // CLI11 reads the words: names, values, "--name=value"; what they mean, and the messages,
+    // are ours. Every option keeps all its values, so one given twice can be refused by name.
+    CLI::App app;
+    app.allow_extras();
+    app.set_help_flag("-h,--help");
+    std::map<std::string, const CLI::Option*> cliOptions;
+    for (const OptionSpec& spec : optionSpecs) {
+        CLI::Option* option = spec.takesValue ? app.add_option(spec.name) : app.add_flag(spec.name);
+        option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        cliOptions[spec.name] = option;
+    }
+    const CLI::Option* version = app.add_flag("--version");
+
     Options options;
-    bool headless = false;
-    std::vector<std::string> seen;
-    std::optional<std::string> computer;
-    Level level = Level::normal;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        }
-        auto takeValue = [&]() -> std::optional<std::string> {
-            if (value) return value;
-            if (i + 1 < args.size()) return args[++i];
-            return std::nullopt;
-        };
-        auto flag = [&]() { return !value; };
+    try {
+        app.parse(std::vector<std::string>(words.rbegin(), words.rend()));
+    } catch (const CLI::CallForHelp&) {
+        options.mode = Options::Mode::help;
+        return options;
+    } catch (const CLI::ArgumentMismatch& mismatch) {
+        // A value is taken from the next word whatever it is, so only the last can lack one.
+        if (const OptionSpec* last = specNamed(words.back()); last && last->takesValue)
+            return std::string(last->name) + " needs a value";
+        return mismatch.what();
+    } catch (const CLI::ParseError& error) {
+        return error.what();
+    }
+    if (version->count() > 0) {
+        options.mode = Options::Mode::version;
+        return options;
+    }
+    if (const auto unknown = app.remaining(); !unknown.empty())
+        return "unknown option " + quotedInput(unknown.front());
 
-        if (name == "--help" || name == "-h") {
-            options.mode = Options::Mode::help;
-            return options;
-        }
-        if (name == "--version") {
-            options.mode = Options::Mode::version;
-            return options;
-        }
-        if (name == "--headless" || name == "--fullscreen" || name == "--stats" ||
-            name == "--mute") {
-            if (!flag()) return name + " takes no value";
-            if (name == "--headless") headless = true;
-            if (name == "--fullscreen") options.window.fullscreen = true;
-            if (name == "--stats") options.window.stats = true;
-            if (name == "--mute") options.window.mute = true;
-            seen.push_back(name);
-            continue;
-        }
-
-        const bool known = headlessOnly.count(name) || windowOnly.count(name) || both.count(name);
-        if (!known) return "unknown option " + quotedInput(args[i]);
-        const auto text = takeValue();
-        if (!text) return name + " needs a value";
-        seen.push_back(name);
-
-        if (name == "--fps") {
-            const auto fps = parseFps(*text);
-            if (!fps)
-                return "--fps must be a whole number from 10 to 240, not " + quotedInput(*text);
-            options.window.fps = *fps;
-            options.headless.fps = *fps;
-        } else if (name == "--scale") {
-            const auto scale = wholeNumber<int>(*text, 1, 16);
-            if (!scale)
-                return "--scale must be a whole number from 1 to 16, not " + quotedInput(*text);
-            options.window.scale = scale;
-        } else if (name == "--volume") {
-            const auto volume = wholeNumber<int>(*text, 0, 100);
-            if (!volume)
-                return "--volume must be a whole number from 0 to 100, not " + quotedInput(*text);
-            options.window.volume = *volume;
-        } else if (name == "--pad-player") {
-            if (*text != "1" && *text != "2")
-                return "--pad-player must be 1 or 2, not " + quotedInput(*text);
-            options.window.padPlayer = *text == "2" ? 2 : 1;
-        } else if (name == "--present") {
-            if (*text == "auto") {
-                options.window.present = PresentWay::automatic;
-            } else if (*text == "renderer") {
-                options.window.present = PresentWay::renderer;
-            } else if (*text == "surface") {
-                options.window.present = PresentWay::surface;
-            } else {
-                return "--present must be auto, renderer or surface, not " + quotedInput(*text);
-            }
-        } else if (name == "--frames" || name == "--ticks" || name == "--gif-from") {
-            const auto n = wholeNumber<std::int64_t>(*text, 0, INT64_MAX / 2);
-            if (!n)
-                return name + " must be a whole number of at least 0, not " + quotedInput(*text);
-            if (name == "--frames") options.headless.limits.frames = *n;
-            if (name == "--ticks") options.headless.limits.ticks = *n;
-            if (name == "--gif-from") options.headless.gifFrom = *n;
-        } else if (name == "--computer") {
-            if (*text != "1" && *text != "2" && *text != "both")
-                return "--computer must be 1, 2 or both, not " + quotedInput(*text);
-            computer = *text;
-        } else if (name == "--level") {
-            const auto named = levelNamed(*text);
-            if (!named)
-                return "--level must be easy, normal or hard, not " + quotedInput(*text);
-            level = *named;
-        } else if (name == "--clock") {
-            const auto clock = parseClock(*text);
-            if (!clock)
-                return "--clock must be seconds since midnight, 0 to below 86400, not " +
-                       quotedInput(*text);
-            options.headless.clock = *clock;
-        } else if (text->empty()) {
-            return name + " needs a file name";
-        } else if (name == "--script") {
-            options.headless.script = *text;
-        } else if (name == "--gif") {
-            options.headless.gif = *text;
-        } else if (name == "--wav") {
-            options.headless.wav = *text;
-        } else if (name == "--replay") {
-            options.window.replay = *text;
-        } else if (name == "--screenshot") {
-            options.headless.screenshot = options.window.screenshot = *text;
-        } else if (name == "--state") {
-            options.headless.state = options.window.state = *text;
-        } else if (name == "--record") {
-            options.headless.record = options.window.record = *text;
+    // In the order given, so the first mistake on the line is the one named.
+    Chosen chosen;
+    std::set<std::string> seen;
+    std::vector<const OptionSpec*> given;
+    for (const CLI::Option* option : app.parse_order()) {
+        const OptionSpec* spec = specNamed(option->get_name());
+        if (!spec) continue;
+        if (!seen.insert(spec->name).second)
+            return std::string(spec->name) + " is given more than once";
+        given.push_back(spec);
+        if (spec->takesValue) {
+            if (auto error = applyValue(spec->name, option->results().front(), options, chosen))
+                return *error;
         }
     }
-    for (const std::string& name : seen) {
-        if (!headless && name == "--script") {
-            return "--script works only with --headless; a recording is watched with --replay";
-        }
-        if (!headless && headlessOnly.count(name)) return name + " works only with --headless";
-        if (headless && name == "--replay") {
-            return "--replay is the window's; headless, --script plays a recording";
-        }
-        if (headless && windowOnly.count(name)) return name + " does not work with --headless";
-        if (!computer && name == "--level") return "--level works only with --computer";
-        if (computer && name == "--replay") {
-            return "--computer does not work with --replay: the recording holds the computer's "
-                   "keys already";
+    const bool headless = seen.count("--headless") > 0;
+    options.window.fullscreen = seen.count("--fullscreen") > 0;
+    options.window.stats = seen.count("--stats") > 0;
+    options.window.mute = seen.count("--mute") > 0;
+    for (const OptionSpec* spec : given) {
+        if (auto error = misplaced(*spec, headless)) return *error;
+        for (const PartnerRule& rule : partnerRules) {
+            if (spec->name == std::string(rule.option) &&
+                (seen.count(rule.partner) > 0) != rule.needsPartner)
+                return std::string(rule.message);
         }
     }
-    if (computer) {
+    if (chosen.computer) {
         ComputerPlay play;
-        if (*computer != "2") play.seats[0] = level;
-        if (*computer != "1") play.seats[1] = level;
+        if (*chosen.computer != "2") play.seats[0] = chosen.level;
+        if (*chosen.computer != "1") play.seats[1] = chosen.level;
         options.headless.computer = options.window.computer = play;
     }
     options.mode = headless ? Options::Mode::headless : Options::Mode::window;
