@@ -1,9 +1,7 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <charconv>
-#include <map>
 #include <set>
 
 #include "platform/common/QuotedInput.h"
@@ -242,11 +240,9 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
     CLI::App app;
     app.allow_extras();
     app.set_help_flag("-h,--help");
-    std::map<std::string, const CLI::Option*> cliOptions;
     for (const OptionSpec& spec : optionSpecs) {
         CLI::Option* option = spec.takesValue ? app.add_option(spec.name) : app.add_flag(spec.name);
         option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-        cliOptions[spec.name] = option;
     }
     const CLI::Option* version = app.add_flag("--version");
 
@@ -258,8 +254,8 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
         return options;
     } catch (const CLI::ArgumentMismatch& mismatch) {
         // A value is taken from the next word whatever it is, so only the last can lack one.
-        if (const OptionSpec* last = specNamed(words.back()); last && last->takesValue)
-            return std::string(last->name) + " needs a value";
+        const OptionSpec* last = words.empty() ? nullptr : specNamed(words.back());
+        if (last && last->takesValue) return std::string(last->name) + " needs a value";
         return mismatch.what();
     } catch (const CLI::ParseError& error) {
         return error.what();

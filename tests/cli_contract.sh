@@ -211,5 +211,47 @@ check "a person who never plays" 0 "$bin" --headless --script title.txt --comput
 grep -Eq '"end": "(waiting|ticks)"' lone.json ||
     fail "the pilot closed a box for a person: $(head -1 lone.json)"
 
+# ---- Command lines refused whole (status 2, the option named, a pointer to --help) ----------
+# Each row: the message the program must print, then the command line. A refused line plays
+# nothing and writes nothing; a driver that shows nothing keeps one let through by mistake
+# from opening a window.
+while IFS='|' read -r message line; do
+    [ -n "$line" ] || continue
+    eval "set -- $line"
+    check "refused: $line" 2 env SDL_VIDEODRIVER=dummy "$bin" "$@"
+    expect_err "refused: $line" "$message"
+    expect_err "refused: $line" "(see rymdduell --help)"
+    [ ! -e refused.json ] || { fail "a refused line wrote its state: $line"; rm -f refused.json; }
+done <<'TABLE'
+--record is given more than once|--headless --record a.rec --record b.rec --state refused.json
+--fps is given more than once|--headless --fps 30 --fps 60 --state refused.json
+--fps is given more than once|--fps=30 --fps=30
+--mute is given more than once|--mute --mute
+--headless is given more than once|--headless --headless --state refused.json
+--gif-from works only with --gif|--headless --gif-from 10 --state refused.json
+--gif-from works only with --headless|--gif-from 10
+--level works only with --computer|--headless --level hard --state refused.json
+--computer does not work with --replay|--computer 1 --replay game.rec
+--fps must be a whole number from 10 to 240, not '5'|--headless --fps 5 --fps 60
+--fps needs a value|--headless --state refused.json --fps
+--record needs a file name|--headless --record= --state refused.json
+--mute takes no value|--mute=true
+unknown option '--'|--headless -- --state refused.json
+TABLE
+
+# ---- Command lines the docs give, accepted and run (headless, so no window is needed) -------
+while IFS= read -r line; do
+    [ -n "$line" ] || continue
+    eval "set -- $line"
+    check "accepted: $line" 0 "$bin" "$@"
+done <<'TABLE'
+--headless --script quit.txt --frames 200 --screenshot ok.png --state ok.json
+--headless --script duel.rec --gif ok.gif --gif-from 100
+--headless --gif-from=100 --gif=ok.gif --script duel.txt
+--headless --computer both --level easy --ticks 300 --state ok.json
+--headless --level normal --computer 2 --script quit.txt
+--headless --fps=50 --clock=86399.75 --script duel.rec --record ok.rec
+TABLE
+
 echo "$failures failed"
 [ "$failures" -eq 0 ]
