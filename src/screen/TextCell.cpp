@@ -40,4 +40,16 @@ void paintTextCell(Framebuffer& fb, int row, int column, unsigned char code, std
     }
 }
 
+void paintGlyph(Framebuffer& fb, int x, int y, unsigned char code, std::uint8_t colour) {
+    const Glyph& glyph = glyphFor(code);
+    for (int row = 0; row < cellHeight; ++row) {
+        for (int column = 0; column < cellWidth; ++column) {
+            if (!(glyph[row] & (0x80u >> column))) continue;
+            if (Framebuffer::contains(x + column, y + row)) {
+                fb.pixels[(y + row) * Framebuffer::width + x + column] = colour;
+            }
+        }
+    }
+}
+
 }  // namespace rymd

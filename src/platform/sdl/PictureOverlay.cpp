@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "screen/Font.h"
+#include "screen/TextCell.h"
 
 namespace rymd {
 namespace {
 
-constexpr int cellWidth = 8;
-constexpr int cellHeight = 16;
 constexpr int paddingX = 16;
 constexpr int paddingY = 10;
 constexpr int frame = 2;
@@ -29,16 +27,8 @@ void fill(Framebuffer& out, int x, int y, int w, int h, std::uint8_t colour) {
 
 void drawLine(Framebuffer& out, const std::string& line, int x, int y, std::uint8_t colour) {
     for (std::size_t i = 0; i < line.size(); ++i) {
-        const Glyph& glyph = glyphFor(static_cast<unsigned char>(line[i]));
-        const int left = x + static_cast<int>(i) * cellWidth;
-        for (int row = 0; row < cellHeight; ++row) {
-            for (int column = 0; column < cellWidth; ++column) {
-                if (!(glyph[row] & (0x80 >> column))) continue;
-                if (Framebuffer::contains(left + column, y + row)) {
-                    out.pixels[(y + row) * Framebuffer::width + left + column] = colour;
-                }
-            }
-        }
+        paintGlyph(out, x + static_cast<int>(i) * cellWidth, y, static_cast<unsigned char>(line[i]),
+                   colour);
     }
 }
 
