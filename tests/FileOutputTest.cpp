@@ -197,7 +197,7 @@ TEST_F(FileOutputTest, SameFileSeesThroughLinksAndNamesNotYetWritten) {
     fs::current_path(before);
     if (const auto null = deviceNode("null", 3)) {
         fs::create_symlink("null", path("null-link"));
-        EXPECT_EQ(sameFile(*null, path("null-link")), SameFile::bothDevice);
+        EXPECT_EQ(sameFile(*null, path("null-link")), SameFile::shared);
     }
 }
 
