@@ -40,6 +40,13 @@ bool mayWrite(const std::string& path, const struct stat& info) {
     return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+// Where a link's target is, read as the kernel reads it: a relative one from the link's folder.
+std::string linkTarget(const std::string& link, std::string target) {
+    const std::size_t slash = link.rfind('/');
+    if (target.front() == '/' || slash == std::string::npos) return target;
+    return link.substr(0, slash + 1) + target;
+}
+
 }  // namespace
 
 std::string lastError() {
@@ -62,8 +69,7 @@ std::string followLinks(std::string path) {
         target.resize(static_cast<std::size_t>(length));
         // A link to a name not there yet resolves to that name, so the file is created where
         // the link points rather than in its place.
-        if (target.front() != '/') target = parentFolder(path) + "/" + target;
-        path = target;
+        path = linkTarget(path, target);
     }
     return path;
 }
@@ -86,8 +92,7 @@ std::optional<int> ownDescriptor(const std::string& path) {
         const ssize_t length = readlink(name.c_str(), target.data(), target.size());
         if (length <= 0) return std::nullopt;
         target.resize(static_cast<std::size_t>(length));
-        if (target.front() != '/') target = parentFolder(name) + "/" + target;
-        name = target;
+        name = linkTarget(name, target);
     }
     return std::nullopt;
 }
