@@ -252,6 +252,79 @@ done <<'TABLE'
 --headless --level normal --computer 2 --script quit.txt
 --headless --fps=50 --clock=86399.75 --script duel.rec --record ok.rec
 TABLE
+# ---- Outputs written where they are named: descriptors, read-only files, owners, hard links,
+# ---- and every output checked before the run.
+# A descriptor (/dev/stdout, /dev/stderr, /dev/fd/N) gets the output where it stands, as echo
+# would: between what the shell wrote before and after, and after what an appended log held.
+"$bin" --headless --script duel.txt --state ref.state --screenshot ref.screenshot \
+    --record ref.record --gif ref.gif --wav ref.wav || fail "the reference run"
+for opt in state screenshot record gif wav; do
+    { echo header; "$bin" --headless --script duel.txt --"$opt" /dev/stdout; echo footer; } >report.txt
+    { echo header; cat "ref.$opt"; echo footer; } >want.txt
+    cmp -s report.txt want.txt || fail "--$opt /dev/stdout into '>' lost what the shell wrote"
+    printf 'earlier\n' >log.txt
+    "$bin" --headless --script duel.txt --"$opt" /dev/stdout >>log.txt
+    { printf 'earlier\n'; cat "ref.$opt"; } >want.txt
+    cmp -s log.txt want.txt || fail "--$opt /dev/stdout into '>>' wiped the log"
+    { echo header >&2; "$bin" --headless --script duel.txt --"$opt" /dev/stderr; } 2>report.txt
+    { echo header; cat "ref.$opt"; } >want.txt
+    cmp -s report.txt want.txt || fail "--$opt /dev/stderr lost what was written before"
+    printf 'earlier\n' >fd3.txt
+    "$bin" --headless --script duel.txt --"$opt" /dev/fd/3 3>>fd3.txt
+    { printf 'earlier\n'; cat "ref.$opt"; } >want.txt
+    cmp -s fd3.txt want.txt || fail "--$opt /dev/fd/3 into '3>>' wiped the file"
+done
+ls ./*.tmp-* >/dev/null 2>&1 && fail "a descriptor's output left a temporary file"
+{ "$bin" --headless --script quit.txt --state /dev/stdout --screenshot /dev/stdout; } >both.txt ||
+    fail "two outputs to one descriptor are refused"
+printf 'kept\n' >read.txt
+check "an output to a descriptor opened for reading" 1 "$bin" --headless --script quit.txt \
+    --state /dev/fd/3 3<read.txt
+expect_err "an output to a descriptor opened for reading" "cannot write /dev/fd/3: Bad file descriptor"
+[ "$(cat read.txt)" = kept ] || fail "an output replaced the file behind a descriptor opened for reading"
+
+# A file nobody may write is refused before the run, root included, and kept as it was.
+for opt in state screenshot record gif wav; do
+    printf 'kept' >locked.out && chmod 444 locked.out
+    check "--$opt into a read-only file" 1 "$bin" --headless --script quit.txt --"$opt" locked.out
+    expect_err "--$opt into a read-only file" "cannot write locked.out: Permission denied"
+    [ "$(cat locked.out)" = kept ] && [ "$(stat -c %a locked.out)" = 444 ] ||
+        fail "--$opt replaced a read-only file"
+    rm -f locked.out
+done
+
+# A file of several names is written in place, so every name gets the new bytes.
+printf 'old' >first.json && ln first.json second.json
+check "state into a hard-linked file" 0 "$bin" --headless --script quit.txt --state second.json
+cmp -s first.json second.json && grep -q '"end": "terminated"' first.json &&
+    [ "$(stat -c %h first.json)" = 2 ] || fail "a hard link lost the new state"
+
+# Root rewriting someone's file leaves it theirs.
+if [ "$(id -u)" -eq 0 ]; then
+    for opt in state record; do
+        printf 'old' >theirs.out && chown 12345:12346 theirs.out && chmod 640 theirs.out
+        check "--$opt over another user's file" 0 "$bin" --headless --script quit.txt --"$opt" theirs.out
+        [ "$(stat -c %u:%g:%a theirs.out)" = 12345:12346:640 ] ||
+            fail "--$opt made another user's file $(stat -c %u:%g:%a theirs.out)"
+    done
+fi
+
+# An output in a folder not there stops the run before it starts: no other output is written.
+for opt in state screenshot record gif wav; do
+    witness=--state && [ "$opt" = state ] && witness=--screenshot
+    rm -f witness.out
+    check "--$opt in a missing folder" 1 "$bin" --headless --script duel.txt --"$opt" missing/x.out \
+        $witness witness.out
+    expect_err "--$opt in a missing folder" "cannot write missing/x.out: No such file or directory"
+    [ ! -e witness.out ] || fail "--$opt in a missing folder was found only after the run"
+done
+# The window's outputs likewise, before a window is asked for (none can open here).
+for opt in state screenshot record; do
+    check "the window's --$opt in a missing folder" 1 env SDL_VIDEODRIVER=dummy \
+        timeout 10 "$bin" --"$opt" missing/x.out
+    expect_err "the window's --$opt in a missing folder" "cannot write missing/x.out: No such file"
+done
+# ---- end of the outputs' section
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]

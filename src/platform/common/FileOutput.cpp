@@ -6,56 +6,21 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <utility>
 
+#include "platform/common/OutputTarget.h"
 #include "platform/common/QuotedInput.h"
 
 namespace rymd {
 namespace {
 
-std::string lastError() {
-    return std::strerror(errno);
-}
-
-// Follows the symlinks of the last component, as open() would, to the name that is really
-// written. A link to a name not there yet resolves to that name, so the file is created where
-// the link points rather than in its place.
-std::string followLinks(std::string path) {
-    for (int hops = 0; hops < 40; ++hops) {  // the kernel's own limit; a loop stops there
-        struct stat info {};
-        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-        std::string target(PATH_MAX, '\0');
-        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
-        if (length <= 0) return path;
-        target.resize(static_cast<std::size_t>(length));
-        if (target.front() != '/') {
-            const std::size_t slash = path.rfind('/');
-            if (slash != std::string::npos) target = path.substr(0, slash + 1) + target;
-        }
-        path = target;
-    }
-    return path;
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 // Into the file itself: the only way to write a device, a FIFO or a terminal.
-std::optional<std::string> writeInPlace(const std::string& path, std::string_view bytes,
-                                        bool truncate) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (truncate ? O_TRUNC : 0));
+std::optional<std::string> writeInPlace(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return lastError();
     const bool written = writeAll(fd, bytes);
     const std::string error = written ? "" : lastError();
@@ -64,23 +29,57 @@ std::optional<std::string> writeInPlace(const std::string& path, std::string_vie
     return std::nullopt;
 }
 
-// Through a temporary file in the same directory, so the rename never crosses file systems
-// and the old content stays until the new one is complete.
-std::optional<std::string> replaceWhole(const std::string& path, std::string_view bytes,
-                                        std::optional<mode_t> keepMode) {
-    std::string temp = path + ".tmp-XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return lastError();
+// Through one of our own descriptors, after whatever our own streams still hold for it, so
+// the bytes land where the descriptor stands.
+std::optional<std::string> writeToDescriptor(int fd, std::string_view bytes) {
+    std::fflush(nullptr);
+    if (!writeAll(fd, bytes)) return lastError();
+    return std::nullopt;
+}
+
+enum class Kept { yes, notPermitted, failed };
+
+// A replacement gets the permissions, owner and group of the file it replaces, so root
+// rewriting someone's file leaves it theirs; a new file gets the usual permissions. The owner
+// goes first, as changing it clears the set-id bits the mode then gives back.
+Kept keepOwnerAndMode(int fd, const std::optional<struct stat>& existing) {
     mode_t mode = 0;
-    if (keepMode) {
-        mode = *keepMode;
+    if (existing) {
+        if (fchown(fd, existing->st_uid, existing->st_gid) != 0) {
+            if (errno != EPERM) return Kept::failed;
+            struct stat mine {};
+            if (fstat(fd, &mine) != 0) return Kept::failed;
+            if (mine.st_uid != existing->st_uid || mine.st_gid != existing->st_gid) {
+                errno = EPERM;
+                return Kept::notPermitted;
+            }
+        }
+        mode = existing->st_mode & 07777;
     } else {
-        // mkstemp makes the file private; a new file gets the usual permissions.
-        const mode_t mask = umask(0);
+        const mode_t mask = umask(0);  // mkstemp makes the file private
         umask(mask);
         mode = 0666 & ~mask;
     }
-    bool ok = fchmod(fd, mode) == 0 && writeAll(fd, bytes) && fsync(fd) == 0;
+    return fchmod(fd, mode) == 0 ? Kept::yes : Kept::failed;
+}
+
+// Through a temporary file in the same directory, so the rename never crosses file systems
+// and the old content stays until the new one is complete.
+std::optional<std::string> replaceWhole(const std::string& path, std::string_view bytes,
+                                        const std::optional<struct stat>& existing) {
+    std::string temp = path + ".tmp-XXXXXX";
+    const int fd = mkstemp(temp.data());
+    // A folder we may not add to, holding a file we may write: the file itself is all there is.
+    if (fd < 0 && existing && errno == EACCES) return overwriteInPlace(path, bytes);
+    if (fd < 0) return lastError();
+    const Kept kept = keepOwnerAndMode(fd, existing);
+    if (kept == Kept::notPermitted) {
+        // Renaming our file over theirs would make it ours; written in place, it stays theirs.
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return overwriteInPlace(path, bytes);
+    }
+    bool ok = kept == Kept::yes && writeAll(fd, bytes) && fsync(fd) == 0;
     std::string error = ok ? "" : lastError();
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -106,26 +105,50 @@ std::string landingName(const std::string& path) {
     return ec ? absolute.lexically_normal().string() : name.string();
 }
 
+// The whole content of a file we hold open, read back from its start.
+bool readBack(int fd, std::string& bytes) {
+    char chunk[65536];
+    for (off_t at = 0;;) {
+        const ssize_t got = pread(fd, chunk, sizeof chunk, at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        bytes.append(chunk, static_cast<std::size_t>(got));
+        at += got;
+    }
+}
+
 }  // namespace
 
 std::optional<std::string> writeFileWhole(const std::string& path, std::string_view bytes) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        if (errno != ENOENT) return lastError();
-        return replaceWhole(followLinks(path), bytes, std::nullopt);
+    auto found = outputTarget(path);
+    if (const auto* error = std::get_if<std::string>(&found)) return *error;
+    const OutputTarget& target = std::get<OutputTarget>(found);
+    switch (target.kind) {
+        case OutputTarget::Kind::descriptor:
+            return writeToDescriptor(target.fd, bytes);
+        case OutputTarget::Kind::stream:
+            return writeInPlace(target.name, bytes);
+        case OutputTarget::Kind::overwrite:
+            return overwriteInPlace(target.name, bytes);
+        case OutputTarget::Kind::replace:
+            break;
     }
-    if (S_ISDIR(info.st_mode)) return "it is a directory";
-    if (!S_ISREG(info.st_mode)) return writeInPlace(path, bytes, false);
+    return replaceWhole(target.name, bytes, target.existing);
+}
 
-    const std::string resolved = followLinks(path);
-    struct stat landing {};
-    if (::stat(resolved.c_str(), &landing) != 0 || landing.st_dev != info.st_dev ||
-        landing.st_ino != info.st_ino) {
-        // A name that leads to the file but cannot be renamed over, such as a descriptor's
-        // entry in /proc for a file since deleted: the file itself is all there is to write.
-        return writeInPlace(path, bytes, true);
-    }
-    return replaceWhole(resolved, bytes, info.st_mode & 07777);
+std::optional<std::string> checkOutput(const std::string& path) {
+    auto found = outputTarget(path);
+    if (const auto* error = std::get_if<std::string>(&found)) return *error;
+    const OutputTarget& target = std::get<OutputTarget>(found);
+    if (target.kind != OutputTarget::Kind::replace || target.existing) return std::nullopt;
+    // A file still to be made: its folder must be there and take new files.
+    const std::string folder = parentFolder(target.name);
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) return lastError();
+    if (!S_ISDIR(info.st_mode)) return std::string(std::strerror(ENOTDIR));
+    if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return lastError();
+    return std::nullopt;
 }
 
 NewFile writeNewNumberedFile(const std::string& stem, const std::string& extension,
@@ -154,13 +177,14 @@ NewFile writeNewNumberedFile(const std::string& stem, const std::string& extensi
     return {stem + extension, "every name is taken"};
 }
 
-GrowingFile::GrowingFile(int fd, std::string temp, std::string target)
-    : fd_(fd), temp_(std::move(temp)), target_(std::move(target)) {}
+GrowingFile::GrowingFile(int fd, std::string temp, std::string target, bool overwrite)
+    : fd_(fd), temp_(std::move(temp)), target_(std::move(target)), overwrite_(overwrite) {}
 
 GrowingFile::GrowingFile(GrowingFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       temp_(std::move(other.temp_)),
       target_(std::move(other.target_)),
+      overwrite_(other.overwrite_),
       pending_(std::move(other.pending_)),
       failed_(std::move(other.failed_)) {}
 
@@ -172,23 +196,36 @@ GrowingFile::~GrowingFile() {
 }
 
 std::variant<GrowingFile, std::string> GrowingFile::open(const std::string& path) {
-    struct stat info {};
-    const bool exists = ::stat(path.c_str(), &info) == 0;
-    if (!exists && errno != ENOENT) return lastError();
-    if (exists && S_ISDIR(info.st_mode)) return std::string("it is a directory");
-    if (exists && !S_ISREG(info.st_mode)) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    auto found = outputTarget(path);
+    if (const auto* error = std::get_if<std::string>(&found)) return *error;
+    const OutputTarget& target = std::get<OutputTarget>(found);
+    if (target.kind == OutputTarget::Kind::descriptor) {
+        // A descriptor of its own, so the one we were given stays open for whoever owns it.
+        std::fflush(nullptr);
+        const int fd = fcntl(target.fd, F_DUPFD_CLOEXEC, 0);
         if (fd < 0) return lastError();
-        return GrowingFile(fd, "", path);
+        return GrowingFile(fd, "", path, false);
     }
-    const std::string target = followLinks(path);
-    std::string temp = target + ".tmp-XXXXXX";
+    if (target.kind == OutputTarget::Kind::stream) {
+        const int fd = ::open(target.name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return lastError();
+        return GrowingFile(fd, "", path, false);
+    }
+    std::string temp = target.name + ".tmp-XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) return lastError();
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, exists ? info.st_mode & 07777 : 0666 & ~mask);
-    return GrowingFile(fd, temp, target);
+    bool overwrite = target.kind == OutputTarget::Kind::overwrite;
+    if (!overwrite) {
+        const Kept kept = keepOwnerAndMode(fd, target.existing);
+        if (kept == Kept::failed) {
+            const std::string error = lastError();
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return error;
+        }
+        overwrite = kept == Kept::notPermitted;
+    }
+    return GrowingFile(fd, temp, target.name, overwrite);
 }
 
 std::optional<std::string> GrowingFile::flush() {
@@ -201,32 +238,35 @@ std::optional<std::string> GrowingFile::flush() {
 }
 
 std::optional<std::string> GrowingFile::commit() {
-    if (auto error = flush()) {
-        if (!temp_.empty()) *error += "; what was written is in " + temp_;
-        return error;
-    }
-    const bool synced = temp_.empty() || fsync(fd_) == 0;
-    std::string error = synced ? "" : lastError();
-    const bool closed = ::close(fd_) == 0;
+    std::optional<std::string> error = flush();
+    if (!error && !temp_.empty() && fsync(fd_) != 0) error = lastError();
+    std::string bytes;
+    if (!error && overwrite_ && !readBack(fd_, bytes)) error = lastError();
+    if (fd_ >= 0 && ::close(fd_) != 0 && !error) error = lastError();
     fd_ = -1;
-    if (!closed && synced) error = lastError();
-    if (synced && closed && (temp_.empty() || std::rename(temp_.c_str(), target_.c_str()) == 0)) {
-        return std::nullopt;
+    if (!error && !temp_.empty()) {
+        if (overwrite_) {
+            error = overwriteInPlace(target_, bytes);
+            if (!error) ::unlink(temp_.c_str());
+        } else if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
+            error = lastError();
+        }
     }
-    if (error.empty()) error = lastError();
     // What was written is worth more than a tidy folder: it stays, and the message says where.
-    if (!temp_.empty()) error += "; what was written is in " + temp_;
+    if (error && !temp_.empty()) *error += "; what was written is in " + temp_;
     return error;
 }
 
 SameFile sameFile(const std::string& a, const std::string& b) {
+    const auto fdA = ownDescriptor(a);
+    if (fdA && fdA == ownDescriptor(b)) return SameFile::shared;
     struct stat infoA {};
     struct stat infoB {};
     const bool hasA = ::stat(a.c_str(), &infoA) == 0;
     const bool hasB = ::stat(b.c_str(), &infoB) == 0;
     if (hasA && hasB) {
         if (infoA.st_dev != infoB.st_dev || infoA.st_ino != infoB.st_ino) return SameFile::no;
-        return S_ISCHR(infoA.st_mode) ? SameFile::bothDevice : SameFile::yes;
+        return S_ISCHR(infoA.st_mode) ? SameFile::shared : SameFile::yes;
     }
     if (hasA || hasB) return SameFile::no;
     return landingName(a) == landingName(b) ? SameFile::yes : SameFile::no;

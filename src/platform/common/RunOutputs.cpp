@@ -19,6 +19,18 @@ std::optional<Recording> loadRecordingOrSay(const std::string& path, std::ostrea
     return std::get<Recording>(std::move(loaded));
 }
 
+bool outputsWritableOrSay(std::initializer_list<NamedFile> outputs, std::ostream& errors) {
+    bool writable = true;
+    for (const auto& output : outputs) {
+        if (!output.path) continue;
+        if (const auto error = checkOutput(*output.path)) {
+            errors << "rymdduell: cannot write " << *output.path << ": " << *error << "\n";
+            writable = false;
+        }
+    }
+    return writable;
+}
+
 std::optional<RecordingFile> openRecordingOrSay(const std::string& path, double clock, int fps,
                                                 std::ostream& errors) {
     auto opened = RecordingFile::open(path, clock, fps);

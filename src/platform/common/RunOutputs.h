@@ -1,10 +1,12 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "game/GameState.h"
+#include "platform/common/FileOutput.h"
 #include "platform/common/Recording.h"
 #include "platform/common/RecordingFile.h"
 #include "platform/common/StateJson.h"
@@ -18,6 +20,11 @@ namespace rymd {
 // A key script or recording named on the command line; nothing, after a message naming the
 // file and line, when it cannot be played (status 2).
 std::optional<Recording> loadRecordingOrSay(const std::string& path, std::ostream& errors);
+
+// The outputs a run is to write, each checked before the run starts (a folder not there, a
+// read-only file, a descriptor not open for writing), so a long run is not played for
+// nothing: each that cannot be written said, and false once any cannot (status 1).
+bool outputsWritableOrSay(std::initializer_list<NamedFile> outputs, std::ostream& errors);
 
 // A recording to write as the run goes; nothing, after a message, when it cannot be opened
 // (status 1), which is known before the run starts.

@@ -104,7 +104,15 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
     }
     if (recording.end) limits.ticks = std::min(limits.ticks, *recording.end);
 
-    // Opened before the run, so an output that cannot be written stops it before it starts.
+    // Checked before the run, so an output that cannot be written stops it before it starts.
+    if (!outputsWritableOrSay({{"--state", options.state},
+                               {"--screenshot", options.screenshot},
+                               {"--record", options.record},
+                               {"--gif", options.gif},
+                               {"--wav", options.wav}},
+                              errors)) {
+        return 1;
+    }
     std::optional<RecordingFile> record =
         options.record ? openRecordingOrSay(*options.record, limits.clock, limits.fps, errors)
                        : std::nullopt;

@@ -52,7 +52,13 @@ int runWindow(const WindowSettings& settings, std::ostream& out, std::ostream& e
         how.clock = replay.clock.value_or(defaultClock);
         how.replay = &replay;
     }
-    // Opened before the run, so an output that cannot be written stops it before it starts.
+    // Checked before the run, so an output that cannot be written stops it before it starts.
+    if (!outputsWritableOrSay({{"--state", settings.state},
+                               {"--screenshot", settings.screenshot},
+                               {"--record", settings.record}},
+                              errors)) {
+        return 1;
+    }
     std::optional<RecordingFile> record =
         settings.record ? openRecordingOrSay(*settings.record, how.clock, how.fps, errors)
                         : std::nullopt;
