@@ -349,16 +349,20 @@ std::variant<Recording, ScriptError> parseRecording(std::istream& in) {
 }
 
 std::variant<Recording, ScriptError> loadRecording(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return ScriptError{0, "it is a directory"};
-    // A file known to be too large is refused without reading it; a pipe, as it is read.
-    if (std::filesystem::is_regular_file(path, ec) &&
-        std::filesystem::file_size(path, ec) > largestRecordingBytes && !ec) {
-        return tooLarge();
+    try {
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) return ScriptError{0, "it is a directory"};
+        // A file known to be too large is refused without reading it; a pipe, as it is read.
+        if (std::filesystem::is_regular_file(path, ec) &&
+            std::filesystem::file_size(path, ec) > largestRecordingBytes && !ec) {
+            return tooLarge();
+        }
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return ScriptError{0, std::strerror(errno)};
+        return parseRecording(in);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ScriptError{0, std::strerror(errno)};
-    return parseRecording(in);
 }
 
 std::string recordingHeader(double clock, int fps) {
