@@ -1,12 +1,14 @@
 // Headless play of the recorded duel, 2,000 frames a run, with and without recording it: a
 // recording only appends a line a key and flushes once a second of ticks, so its cost a frame
-// should not be seen beside the game's.
+// should not be seen beside the game's. And reading a ten-megabyte recording, far longer than
+// any game, from a stream as a file is read: it should take a small part of a second.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "BenchKeys.h"
@@ -70,6 +72,33 @@ void headlessDuelRecorded(benchmark::State& state) {
         benchmark::Counter::kIsRate);
 }
 BENCHMARK(headlessDuelRecorded)->Unit(benchmark::kMillisecond);
+
+// The duel's keys again and again, each lap later than the last, to ten megabytes.
+std::string tenMegabyteRecording() {
+    const KeyScript keys = duelKeys();
+    std::string text = recordingHeader(defaultClock, defaultFps);
+    std::int64_t lap = 0;
+    while (text.size() < 10'000'000) {
+        for (const ScriptKey& k : keys) text += recordingKeyLine(lap + k.tick, k.key);
+        lap += keys.back().tick + 1;
+    }
+    return text + recordingEndLine(lap);
+}
+
+void readTenMegabyteRecording(benchmark::State& state) {
+    const std::string text = tenMegabyteRecording();
+    for (auto _ : state) {
+        std::istringstream in(text);
+        const auto parsed = parseRecording(in);
+        if (!std::holds_alternative<Recording>(parsed)) {
+            state.SkipWithError(std::get<ScriptError>(parsed).message.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(std::get<Recording>(parsed).keys.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(text.size()) * state.iterations());
+}
+BENCHMARK(readTenMegabyteRecording)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rymd::bench

@@ -1,11 +1,13 @@
 // The key-script and recording parser on any bytes: either a clear error (a line number and
 // a message) or a recording that keeps every promise the front ends rely on, and that reads
-// back the same when written out again.
+// back the same when written out again. A file read piece by piece and the web page's whole
+// text must give the same answer.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "platform/common/Recording.h"
@@ -21,13 +23,22 @@ void require(bool holds, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::istringstream in(text);
     const auto parsed = rymd::parseRecording(in);
+    const auto whole = rymd::parseRecording(std::string_view(text));
     if (const auto* error = std::get_if<rymd::ScriptError>(&parsed)) {
         require(error->line >= 0, "negative line number");
         require(!error->message.empty(), "error without a message");
+        const auto* same = std::get_if<rymd::ScriptError>(&whole);
+        require(same && same->line == error->line && same->message == error->message,
+                "the whole text reads otherwise than the stream");
         return 0;
     }
+    require(std::holds_alternative<rymd::Recording>(whole) &&
+                rymd::recordingText(std::get<rymd::Recording>(whole)) ==
+                    rymd::recordingText(std::get<rymd::Recording>(parsed)),
+            "the whole text reads otherwise than the stream");
     const rymd::Recording& recording = std::get<rymd::Recording>(parsed);
     const rymd::KeyScript& script = recording.keys;
     std::int64_t last = 0;

@@ -325,6 +325,24 @@ for opt in state screenshot record; do
     expect_err "the window's --$opt in a missing folder" "cannot write missing/x.out: No such file"
 done
 # ---- end of the outputs' section
+# ---- Reading scripts and recordings: as they come, bounded, whatever comes.
+# Endless keys from a pipe stop at the size limit with status 2, in memory that stays small: an
+# address-space limit far below what holding them would take makes a reader that holds
+# everything fail loudly. (AddressSanitizer reserves terabytes of address space: no limit then.)
+limit=600000
+ldd "$bin" 2>/dev/null | grep -q libasan && limit=unlimited
+endless_keys() (
+    ulimit -v "$limit"
+    yes '0 1' | head -c 80000000 | "$bin" --headless --script /dev/stdin
+)
+check "endless keys from a pipe" 2 endless_keys
+expect_err "endless keys from a pipe" "/dev/stdin: it is larger than 64 MiB (67108864 bytes), the most"
+printf '\357\273\277rymdduell recording 1\nfps 50\n0 space\nend 40\n' >bom.rec
+check "a byte-order mark at the start" 0 "$bin" --headless --script bom.rec --state bom.json
+grep -q '"tick": 40' bom.json || fail "a recording with a byte-order mark played elsewhere"
+printf '0 space\n# a \000 in a comment\n' >nul.txt
+check "a NUL byte in a script" 2 "$bin" --headless --script nul.txt
+expect_err "a NUL byte in a script" "nul.txt:2: a NUL byte"
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]

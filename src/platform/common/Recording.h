@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -10,11 +11,16 @@
 
 namespace rymd {
 
-// A key and the tick at which it joins the game's key queue.
+// A key and the tick at which it joins the game's key queue. Eight bytes, so that the largest
+// script there may be takes a bounded, modest amount of memory.
 struct ScriptKey {
-    std::int64_t tick;
+    std::int64_t tick : 56;  // at most largestScriptTick
     char key;
 };
+static_assert(sizeof(ScriptKey) == 8);
+
+// Far beyond any run (a tick is 1/240 s at the fastest) and within a key's 56 bits.
+inline constexpr std::int64_t largestScriptTick = 10'000'000'000'000'000;
 
 using KeyScript = std::vector<ScriptKey>;
 
@@ -25,27 +31,36 @@ using KeyScript = std::vector<ScriptKey>;
 //   clock 43200.25             the time of day at tick 0
 //   fps 60                     the pace
 //   0 space                    one "TICK KEY" line a key, ticks never decreasing
+//   # reached 60               how far the run had got when the file was last flushed
 //   end 1234                   the tick at which the recorded run ended
 //
-// Blank lines and lines starting with '#' are skipped everywhere.
+// Blank lines and lines starting with '#' are skipped everywhere; a "# reached TICK" comment
+// in a recording matters only when the end line is missing, as a killed run leaves it.
 struct Recording {
     int version = 0;  // 0: a plain key script, without a header
     std::optional<double> clock;
     std::optional<int> fps;
     KeyScript keys;
+    // The end line's tick; without one, in a recording, the last "# reached" tick.
     std::optional<std::int64_t> end;
 };
 
 inline constexpr int recordingVersion = 1;
+
+// The most text a key script or recording may hold: hours of the busiest play take a few
+// megabytes, and a key read from it takes 8 bytes of memory.
+inline constexpr std::size_t largestRecordingBytes = std::size_t{64} << 20;
 
 struct ScriptError {
     int line;  // 0 when the file itself could not be read
     std::string message;
 };
 
-// Reads a key script or a recording. The first bad line is reported with its number: a key
-// that is not one printable ASCII character or the word "space", ticks that decrease, a header
-// of a newer version, an unknown header line, a clock or pace out of range.
+// Reads a key script or a recording, line by line as it comes. The first bad line is reported
+// with its number: a key that is not one printable ASCII character or the word "space", ticks
+// that decrease, a header of a newer version, an unknown header line or one after the keys, a
+// clock or pace out of range, a NUL byte, a byte-order mark anywhere but at the very start.
+// Text past largestRecordingBytes, or more than memory holds, is an error of line 0.
 std::variant<Recording, ScriptError> parseRecording(std::string_view text);
 std::variant<Recording, ScriptError> parseRecording(std::istream& in);
 
@@ -56,6 +71,9 @@ std::variant<Recording, ScriptError> loadRecording(const std::string& path);
 std::string recordingHeader(double clock, int fps);
 std::string recordingKeyLine(std::int64_t tick, char key);
 std::string recordingEndLine(std::int64_t tick);
+// A comment saying that every key before `tick` is above it: where a replay of a recording
+// that lost its end line stops.
+std::string recordingReachedLine(std::int64_t tick);
 
 // The whole recording as text (a key script when its version is 0), which reads back the same.
 std::string recordingText(const Recording& recording);

@@ -10,6 +10,8 @@ std::variant<RecordingFile, std::string> RecordingFile::open(const std::string& 
     if (auto* error = std::get_if<std::string>(&opened)) return *error;
     RecordingFile recording(std::get<GrowingFile>(std::move(opened)), fps);
     recording.file_.append(recordingHeader(clock, fps));
+    // Killed before its first second, the run is known to have played nothing.
+    recording.file_.append(recordingReachedLine(0));
     if (auto error = recording.file_.flush()) return *error;
     return recording;
 }
@@ -21,6 +23,8 @@ void RecordingFile::keyJoined(std::int64_t tick, char key) {
 void RecordingFile::tickEnded(std::int64_t tick) {
     if (tick - lastFlush_ < fps_) return;
     lastFlush_ = tick;
+    // Every key of this tick is in; should the run be killed, its replay stops before the next.
+    file_.append(recordingReachedLine(tick + 1));
     // A failed flush is kept, and reported by finish().
     file_.flush();
 }
