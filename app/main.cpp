@@ -1,6 +1,8 @@
 // Rymdduell: picks a front end from the command line, runs the game on it and turns the way
 // it ended into an exit status.
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,9 @@
 #include "platform/sdl/SdlRun.h"
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto parsed = rymd::parseOptions(args);
     if (const auto* error = std::get_if<std::string>(&parsed)) {
@@ -37,4 +41,19 @@ int main(int argc, char** argv) {
                  "rymdduell --headless (see rymdduell --help)\n";
     return 1;
 #endif
+}
+
+}  // namespace
+
+// Whatever escapes a run still ends it with a message and a status, never an abort: running
+// out of memory on outside input is the input's fault, said as such.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "rymdduell: out of memory\n";
+    } catch (const std::exception& error) {
+        std::cerr << "rymdduell: " << error.what() << "\n";
+    }
+    return 1;
 }
