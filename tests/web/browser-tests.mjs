@@ -743,7 +743,9 @@ async function badLinkTests() {
       await page.goto(site + '/' + link);
       let text = '';
       try {
-        await waitFor(page, () => !document.getElementById('failure').hidden, 'a refusal', 3000);
+        // Seen, not merely there: a picture link hides everything else on the page.
+        await waitFor(page, () => document.getElementById('failure').checkVisibility(),
+                      'a refusal in sight', 3000);
         text = await textOf(page, 'failure');
       } catch (error) {
         text = error.message;
@@ -870,8 +872,8 @@ const groups = [['keyboard', keyboardTests], ['touch', touchTests],
                 ['dropped files', droppedFileTests], ['big recordings', bigRecordingTests],
                 ['end of keys', endOfKeysTests], ['bad links', badLinkTests],
                 ['recording bytes', recordingBytesTests], ['icon', iconTests]];
-// RYMD_WEB_GROUPS=name,name runs only those groups (while working on one).
-const only = (process.env.RYMD_WEB_GROUPS || '').split(',').filter((name) => name !== '');
+// RYMD_WEB_GROUPS='name;name' runs only those groups (while working on one).
+const only = (process.env.RYMD_WEB_GROUPS || '').split(';').filter((name) => name !== '');
 for (const [name, run] of groups.filter(([name]) => only.length === 0 || only.includes(name))) {
   try {
     await run();
