@@ -517,10 +517,364 @@ async function soundTests() {
   }
 }
 
-for (const [name, run] of [['keyboard', keyboardTests], ['touch', touchTests],
-                           ['device-pixel ratios', pixelRatioTests],
-                           ['recordings', recordingTests],
-                           ['pause, help and Esc', pauseHelpEscTests], ['pads', padTests], ['sound', soundTests]]) {
+// ---- hostile use: what a careless or unkind player, link or file does to the page.
+
+// Every uncaught error a page throws, kept for the checks.
+function errorsOf(page) {
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error.message || error)));
+  page.on('console', (message) => {
+    if (/Aborted|RuntimeError/.test(message.text())) errors.push(message.text());
+  });
+  return errors;
+}
+
+// Drops bytes on the page as a file named `name`: given as text, or fetched from the site
+// by the page itself (a big file need not cross from the test to the browser).
+async function drop(page, name, {text = null, bytes = null, url = null} = {}) {
+  await page.evaluate(async (name, text, bytes, url) => {
+    let body = text;
+    if (bytes !== null) body = new Uint8Array(bytes);
+    if (url !== null) body = await (await fetch(url)).blob();
+    const data = new DataTransfer();
+    data.items.add(new File([body], name, {type: 'text/plain'}));
+    document.dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true}));
+  }, name, text, bytes, url);
+}
+
+const textOf = (page, id) => page.evaluate((id) => document.getElementById(id).textContent, id);
+
+// A click or a key before the WebAssembly has arrived: the page says it is loading, throws
+// nothing, and starts the game once it can; that click or key is the start, as ever.
+async function loadingTests() {
+  for (const [how, act] of [['a click', (page) => page.click('#gate')],
+                            ['a key', (page) => page.keyboard.press('KeyX')]]) {
+    const browser = await launch();
+    try {
+      const page = await browser.newPage();
+      const errors = errorsOf(page);
+      await page.setRequestInterception(true);
+      page.on('request', (request) => {
+        if (request.url().endsWith('.wasm')) setTimeout(() => request.continue(), 1500);
+        else request.continue();
+      });
+      await page.goto(site + '/', {waitUntil: 'domcontentloaded'});
+      await sleep(200);
+      check(`${how} while loading: the page says it is loading`,
+            /Laddar/.test(await textOf(page, 'gate')), await textOf(page, 'gate'));
+      await act(page);
+      await sleep(200);
+      check(`${how} while loading: nothing thrown`, errors.length === 0, errors.join('; '));
+      await waitFor(page, () => RymdPage.started && document.getElementById('gate').hidden,
+                    `the start after ${how}`);
+      await page.keyboard.press('Space');
+      await sleep(200);
+      await page.keyboard.press('Digit1');
+      await sleep(100);
+      await page.keyboard.press('KeyQ');
+      const recording = await sameAsHeadless(page, `started by ${how} while loading`);
+      check(`${how} while loading only starts the page`,
+            keyLines(recording).join(',') === 'space,1,q', keyLines(recording).join(','));
+    } finally {
+      await browser.close();
+    }
+  }
+}
+
+// A file that is no recording, dropped while people play: the game goes on, the page says so
+// beside the picture in its own language, and offers nothing to save until a game has ended.
+async function droppedFileTests() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(site + '/');
+    await waitFor(page, () => RymdPage.firstPictureAt !== null, 'the first picture');
+    await page.click('#gate');
+    await page.keyboard.press('Space');
+    await sleep(200);
+    await page.keyboard.press('Digit1');
+    await sleep(100);
+    await drop(page, 'anteckningar.txt', {text: 'Hej!\nDet här är ingen inspelning.\n'});
+    await sleep(300);
+    const notice = await textOf(page, 'notice');
+    check('a bad file dropped in play leaves the game going', await page.evaluate(
+        () => RymdPage.state === null && document.getElementById('ending').hidden));
+    check('the page says so beside the picture, in Swedish',
+          await shown(page, 'notice') && /anteckningar\.txt.*går inte att spela: rad 1/.test(notice) &&
+          !/\b(line|the|recording|file)\b/i.test(notice), notice);
+    check('nothing to save while the game goes on', !(await shown(page, 'save')) ||
+          !(await shown(page, 'ending')));
+    await page.keyboard.press('Digit9');
+    await sleep(100);
+    await page.keyboard.press('KeyQ');
+    const recording = await sameAsHeadless(page, 'played through a bad drop');
+    check('the keys before and after the bad file are one game',
+          keyLines(recording).join(',') === 'space,1,9,q', keyLines(recording).join(','));
+    check('the game that ended can be saved', await shown(page, 'save'));
+    const ended = await textOf(page, 'endline');
+    await drop(page, 'bild.png', {bytes: [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]});
+    await sleep(300);
+    check('a bad file dropped at the end leaves the end as it was',
+          await shown(page, 'ending') && (await textOf(page, 'endline')) === ended &&
+          /bild\.png/.test(await textOf(page, 'notice')), await textOf(page, 'notice'));
+  } finally {
+    await browser.close();
+  }
+}
+
+// A game of a key a tick that q ends at `quitAt`, its recording grown to `bytes` by keys due
+// after it, which the game never reaches: megabytes that headless reads in a moment. (Keys a
+// tick are kept few: the page's key queue, like a keyboard's, holds 16; headless's holds all.)
+function bigRecording(bytes, quitAt) {
+  let text = 'rymdduell recording 1\nclock 43200\nfps 240\n0 space\n';
+  for (let tick = 1; tick < quitAt; tick++) text += `${tick} ${'19284073'[tick % 8]}\n`;
+  text += `${quitAt} q\n`;
+  const after = `${quitAt + 1} 1\n`;
+  return text + after.repeat(Math.ceil((bytes - text.length) / after.length)) +
+         `end ${quitAt + 1}\n`;
+}
+
+// A 10 MB recording plays on the page as headless plays it, by ?replay and dropped; one too
+// big for the page is refused in plain words, and the page lives on.
+async function bigRecordingTests() {
+  const big = bigRecording(10 * 1024 * 1024, 400);
+  const file = path.join(work, 'site', 'big.rec');
+  writeFileSync(file, big);
+  const expected = path.join(work, 'big.json');
+  const expectedPicture = path.join(work, 'big.png');
+  execFileSync(game, ['--headless', '--script', file, '--state', expected,
+                      '--screenshot', expectedPicture]);
+  const state = readFileSync(expected, 'utf8').trim();
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    const errors = errorsOf(page);
+    await page.goto(site + '/?replay=big.rec');
+    await page.click('#gate');
+    const compare = async (how) => {
+      await waitFor(page, () => RymdPage.state !== null, `the end of the ${how} big recording`,
+                    20000);
+      const played = (await page.evaluate(() => RymdPage.state)).trim();
+      check(`a 10 MB recording ${how}: the end state equals headless's`, played === state,
+            `\n  page:     ${played}\n  headless: ${state}\n  ${errors.join('; ')}`);
+      const differ = differingPixels(await pagePicture(page, `big-${how.replace(/\W/g, '')}`),
+                                     expectedPicture);
+      check(`a 10 MB recording ${how}: the last picture equals headless's`, differ === 0,
+            `${differ} pixels differ`);
+    };
+    await compare('by ?replay');
+    await page.click('#again');
+    await sleep(200);
+    await drop(page, 'big.rec', {url: 'big.rec'});
+    await waitFor(page, () => RymdPage.state === null && RymdPage.header.includes('fps 240'),
+                  'the dropped big recording', 10000);
+    await compare('dropped');
+    check('no errors with big recordings', errors.length === 0, errors.join('; '));
+    // Too big for the page: a plain word, and the game on the page is untouched.
+    await page.click('#again');
+    await sleep(200);
+    await page.evaluate(() => {
+      const huge = new Uint8Array(RymdPage.largestRecording + 1).fill(0x23);  // '#'
+      const data = new DataTransfer();
+      data.items.add(new File([huge], 'enorm.rec'));
+      document.dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true}));
+    });
+    await waitFor(page, () => !document.getElementById('notice').hidden, 'the word on it');
+    check('a recording too big for the page is refused in plain words',
+          /enorm\.rec.*för stor för sidan.*högst 32,0 MB/.test(await textOf(page, 'notice')),
+          await textOf(page, 'notice'));
+  } finally {
+    await browser.close();
+  }
+}
+
+// A replay ends where its keys can no longer end a wait, as headless ends it ("waiting"),
+// with its ending shown as at a game's end: an empty recording, keys that never close the
+// title, a key script of keys but no space.
+async function endOfKeysTests() {
+  const header = 'rymdduell recording 1\nclock 43200\nfps 60\n';
+  const cases = [['header only', header], ['keys that never close the title', header + '0 1\n5 9\n'],
+                 ['an end far off, keys done', header + '3 4\nend 100000\n'],
+                 ['a key script without space', '10 1\n20 9\n']];
+  const browser = await launch();
+  try {
+    for (const [name, text] of cases) {
+      const file = `waits-${cases.findIndex((c) => c[0] === name)}.rec`;
+      writeFileSync(path.join(work, 'site', file), text);
+      const expected = headless(text, `waits-${file}`);
+      const page = await browser.newPage();
+      await page.goto(`${site}/?replay=${file}`);
+      await page.click('#gate');
+      try {
+        await waitFor(page, () => RymdPage.state !== null, `the end of "${name}"`, 4000);
+      } catch (error) {
+        check(`a replay of ${name} ends as headless ends it`, false, error.message);
+        await page.close();
+        continue;
+      }
+      const state = (await page.evaluate(() => RymdPage.state)).trim();
+      check(`a replay of ${name} ends as headless ends it`,
+            state === expected.state && state.startsWith('{"end": "waiting"'),
+            `\n  page:     ${state}\n  headless: ${expected.state}`);
+      check(`a replay of ${name} shows its ending`, await shown(page, 'ending') &&
+            /Inspelningen är slut/.test(await textOf(page, 'endline')),
+            await textOf(page, 'endline'));
+      await page.close();
+    }
+  } finally {
+    await browser.close();
+  }
+}
+
+// Links the page must refuse with a message as it refuses other bad ones, and the largest
+// ?ticks headless takes, which it must not.
+async function badLinkTests() {
+  const refused = [
+    ['?ticks=9000000000000000000', /ticks=9000000000000000000: .*4611686018427387903/],
+    ['?ticks=4611686018427387904', /ticks=4611686018427387904/],
+    ['?script=0%20space%00%0A5%201&ticks=50', /\?script: .*NUL/],
+    ['?fps=60%00', /\?fps: .*NUL/],
+    ['?ticks=50&clock=100%00', /\?clock: .*NUL/],
+  ];
+  const browser = await launch();
+  try {
+    for (const [link, said] of refused) {
+      const page = await browser.newPage();
+      await page.goto(site + '/' + link);
+      let text = '';
+      try {
+        // Seen, not merely there: a picture link hides everything else on the page.
+        await waitFor(page, () => document.getElementById('failure').checkVisibility(),
+                      'a refusal in sight', 3000);
+        text = await textOf(page, 'failure');
+      } catch (error) {
+        text = error.message;
+      }
+      check(`${link} is refused with a message`, said.test(text), text);
+      await page.close();
+    }
+    const page = await browser.newPage();
+    await page.goto(site + '/?ticks=4611686018427387903');
+    await waitFor(page, () => RymdPage.playedMs !== null, 'the picture of the largest ?ticks');
+    check('the largest ?ticks headless takes is taken', !(await shown(page, 'failure')));
+  } finally {
+    await browser.close();
+  }
+}
+
+// A recording's bytes reach the game's parser as they are, fetched or dropped: a byte-order
+// mark or a NUL is the parser's to judge, so the page plays exactly what headless plays and
+// refuses what headless refuses.
+async function recordingBytesTests() {
+  const hit = readFileSync(path.join(work, 'site', 'hit.rec'));
+  const at = (marker) => hit.indexOf(marker) + marker.length;
+  const cases = [
+    ['a byte-order mark', Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), hit])],
+    ['a NUL in a comment', Buffer.concat([hit.subarray(0, at('#')), Buffer.from([0]),
+                                          hit.subarray(at('#'))])],
+    ['a NUL after a key', Buffer.concat([hit.subarray(0, at('0 space')), Buffer.from([0]),
+                                         hit.subarray(at('0 space'))])],
+  ];
+  const browser = await launch();
+  try {
+    for (const [index, [name, bytes]] of cases.entries()) {
+      const file = path.join(work, 'site', `bytes-${index}.rec`);
+      writeFileSync(file, bytes);
+      let expected = null;  // what headless makes of it; null when it refuses the file
+      try {
+        execFileSync(game, ['--headless', '--script', file, '--state', `${file}.json`],
+                     {stdio: 'pipe'});
+        expected = readFileSync(`${file}.json`, 'utf8').trim();
+      } catch (error) {
+        if (error.status !== 2) throw error;
+      }
+      const verdict = expected === null ? 'refuses it as headless does' : 'plays it as headless does';
+      // Fetched by ?replay.
+      const page = await browser.newPage();
+      await page.goto(`${site}/?replay=bytes-${index}.rec`);
+      await page.$eval('#gate', (gate) => gate.click());  // hidden under a refusal
+      if (expected === null) {
+        await waitFor(page, () => !document.getElementById('failure').hidden, 'a refusal', 3000)
+            .catch(() => {});
+        check(`?replay of a recording with ${name}: the page ${verdict}`,
+              await shown(page, 'failure'), await textOf(page, 'failure'));
+      } else {
+        await waitFor(page, () => RymdPage.state !== null, `the end of ${name}`);
+        const state = (await page.evaluate(() => RymdPage.state)).trim();
+        check(`?replay of a recording with ${name}: the page ${verdict}`, state === expected,
+              `\n  page:     ${state}\n  headless: ${expected}`);
+      }
+      await page.close();
+      // Dropped on a page in play.
+      const other = await browser.newPage();
+      await other.goto(site + '/');
+      await waitFor(other, () => RymdPage.firstPictureAt !== null, 'the first picture');
+      await other.click('#gate');
+      await drop(other, `bytes-${index}.rec`, {bytes: [...bytes]});
+      if (expected === null) {
+        await sleep(300);
+        check(`a dropped recording with ${name}: the page ${verdict}`,
+              await shown(other, 'notice') &&
+              (await other.evaluate(() => RymdPage.state === null && RymdPage.dropped === null)),
+              await textOf(other, 'notice'));
+      } else {
+        await waitFor(other, () => RymdPage.state !== null && RymdPage.lines.length > 0,
+                      `the end of dropped ${name}`).catch(() => {});
+        await waitFor(other, () => RymdPage.state !== null, `the end of dropped ${name}`);
+        const state = (await other.evaluate(() => RymdPage.state)).trim();
+        check(`a dropped recording with ${name}: the page ${verdict}`, state === expected,
+              `\n  page:     ${state}\n  headless: ${expected}`);
+      }
+      await other.close();
+    }
+  } finally {
+    await browser.close();
+  }
+}
+
+// The tab's icon is the game's own, drawn by the pen that draws the installed icons, and the
+// page asks the server for nothing it does not have.
+async function iconTests() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    const missing = [];
+    page.on('response', (response) => {
+      if (response.status() >= 400) missing.push(`${response.status()} ${response.url()}`);
+    });
+    page.on('request', (request) => {
+      if (/favicon/.test(request.url())) missing.push(`asked for ${request.url()}`);
+    });
+    await page.goto(site + '/');
+    await waitFor(page, () => document.getElementById('icon') !== null &&
+                              document.getElementById('icon').href.startsWith('data:image/png'),
+                  'the icon');
+    await sleep(500);
+    check('the page asks for nothing it lacks (no /favicon.ico)', missing.length === 0,
+          missing.join('; '));
+    const icon = await page.evaluate(() => document.getElementById('icon').href);
+    const file = path.join(work, 'icon-page.png');
+    writeFileSync(file, Buffer.from(icon.split(',')[1], 'base64'));
+    const packaged = path.join(path.dirname(game), 'packaging', 'icons', '32.png');
+    const differ = differingPixels(file, packaged);
+    check('the tab\'s icon is the installed game\'s 32-pixel icon', differ === 0,
+          `${differ} pixels differ`);
+  } finally {
+    await browser.close();
+  }
+}
+
+const groups = [['keyboard', keyboardTests], ['touch', touchTests],
+                ['device-pixel ratios', pixelRatioTests],
+                ['recordings', recordingTests],
+                ['pause, help and Esc', pauseHelpEscTests], ['pads', padTests],
+                ['sound', soundTests], ['loading', loadingTests],
+                ['dropped files', droppedFileTests], ['big recordings', bigRecordingTests],
+                ['end of keys', endOfKeysTests], ['bad links', badLinkTests],
+                ['recording bytes', recordingBytesTests], ['icon', iconTests]];
+// RYMD_WEB_GROUPS='name;name' runs only those groups (while working on one).
+const only = (process.env.RYMD_WEB_GROUPS || '').split(';').filter((name) => name !== '');
+for (const [name, run] of groups.filter(([name]) => only.length === 0 || only.includes(name))) {
   try {
     await run();
   } catch (error) {

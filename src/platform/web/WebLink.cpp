@@ -2,9 +2,17 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <utility>
 
 namespace rymd {
+
+namespace {
+
+// The headless --ticks bound: a link that goes further is as wrong as a negative one.
+constexpr std::int64_t mostTicks = std::numeric_limits<std::int64_t>::max() / 2;
+
+}  // namespace
 
 WebPlay playByPeople(double timeOfDay) {
     WebPlay play;
@@ -39,8 +47,10 @@ std::variant<WebPlay, std::string> playOfLink(const LinkParam& param,
         std::int64_t ticks = 0;
         const char* end = ticksText->data() + ticksText->size();
         const auto [ptr, ec] = std::from_chars(ticksText->data(), end, ticks);
-        if (ticksText->empty() || ec != std::errc() || ptr != end || ticks < 0) {
-            return "?ticks=" + *ticksText + ": a whole number of ticks, 0 or more";
+        if (ticksText->empty() || ec != std::errc() || ptr != end || ticks < 0 ||
+            ticks > mostTicks) {
+            return "?ticks=" + *ticksText + ": a whole number of ticks, 0 to " +
+                   std::to_string(mostTicks);
         }
         play.end = ticks;
         play.still = true;
@@ -84,6 +94,18 @@ std::variant<WebPlay, std::string> playOfLink(const LinkParam& param,
     if (keys.fps) play.fps = *keys.fps;
     if (keys.end) play.end = play.end ? std::min(*play.end, *keys.end) : *keys.end;
     play.keys = std::move(keys.keys);
+    return play;
+}
+
+std::variant<WebPlay, ScriptError> playOfRecording(std::string_view text) {
+    auto parsed = parseRecording(text);
+    if (auto* error = std::get_if<ScriptError>(&parsed)) return std::move(*error);
+    auto& recording = std::get<Recording>(parsed);
+    WebPlay play = playByPeople(recording.clock.value_or(defaultClock));
+    play.watch = true;
+    if (recording.fps) play.fps = *recording.fps;
+    play.end = recording.end;
+    play.keys = std::move(recording.keys);
     return play;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "pilot/ComputerPilots.h"
@@ -36,5 +37,9 @@ using LinkParam = std::function<std::optional<std::string>(const char* name)>;
 std::variant<WebPlay, std::string> playOfLink(const LinkParam& param,
                                               const std::optional<std::string>& recording,
                                               double timeOfDay);
+
+// A recording dropped on the page, watched with its own clock and pace; the parser's error,
+// line and all, for the page to put in its own words.
+std::variant<WebPlay, ScriptError> playOfRecording(std::string_view text);
 
 }  // namespace rymd

@@ -3,14 +3,21 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
+#include <vector>
 
 #include "game/GameLoop.h"
 #include "game/GameState.h"
+#include "icons/IconPicture.h"
 #include "platform/common/GameKeys.h"
+#include "platform/common/PictureExpand.h"
 #include "platform/common/Recording.h"
 #include "platform/common/StateJson.h"
 #include "platform/common/TickClock.h"
@@ -28,6 +35,9 @@ namespace {
 
 WebPlatform* playing = nullptr;  // the game in progress, for the keys to reach
 WebPads* pads = nullptr;         // the page's game pads, for the poll to reach
+// A recording dropped on the page, read as it arrived: the game in progress gives way to it
+// only once it is known to play.
+std::optional<WebPlay> dropped;
 
 // A key for the game from the keyboard, a touch button or a pad. The first one only starts the
 // page; in a pause only the game's own keys count, and they go on and play as they would have.
@@ -112,6 +122,10 @@ std::string endingLine(const std::string& reason, const GameState& game) {
     }
     if (reason == "closed") return "Spelet avslutades med Esc vid " + scoreLine(game) + ".";
     if (reason == "ticks") return "Inspelningen är slut, vid " + scoreLine(game) + ".";
+    if (reason == "waiting") {
+        return "Inspelningen är slut vid " + scoreLine(game) +
+               ": den väntar på ett mellanslag som aldrig kommer.";
+    }
     return "Uppspelningen avbröts vid " + scoreLine(game) + ".";
 }
 
@@ -163,6 +177,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE void rymd_pad_gone(int index) {
     tellPads();
 }
 
+// A file dropped on the page, its bytes as they are: 0 when it is a recording, which then waits
+// to be watched; otherwise the line the parser stopped at (1 or more), or -1 when the page has
+// no memory for it. The game in progress goes on either way; the page says what was wrong.
+extern "C" EMSCRIPTEN_KEEPALIVE int rymd_dropped(const char* bytes, std::size_t size) {
+    try {
+        auto read = rymd::playOfRecording(std::string_view(bytes, size));
+        if (const auto* error = std::get_if<rymd::ScriptError>(&read)) {
+            return std::max(error->line, 1);
+        }
+        rymd::dropped = std::get<rymd::WebPlay>(std::move(read));
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+}
+
 // A touch button or a tap on the picture: the key that player's button stands for.
 extern "C" EMSCRIPTEN_KEEPALIVE void rymd_touch_key(int key) {
     rymd::deliver(static_cast<char>(key));
@@ -172,8 +202,20 @@ int main() {
     using namespace rymd;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKeyDown);
 
+    {
+        // The tab's icon is the menu's: the same pen draws it, here as there.
+        const IconPicture picture = iconPicture(32);
+        std::vector<std::uint32_t> rgba(picture.pixels.size());
+        for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = rgbaPalette[picture.pixels[i] & 15];
+        page::icon(rgba.data(), picture.size);
+    }
     if (page::linkBroken()) return 0;
-    auto link = playOfLink(page::linkParam, page::recording(), timeOfDayNow());
+    std::variant<WebPlay, std::string> link;
+    try {
+        link = playOfLink(page::linkParam, page::recording(), timeOfDayNow());
+    } catch (const std::bad_alloc&) {
+        link = std::string("?replay: the recording is too big for the page's memory");
+    }
     if (const auto* error = std::get_if<std::string>(&link)) {
         page::failed(*error);
         return 0;
@@ -192,7 +234,8 @@ int main() {
         GameState game;
         std::optional<ComputerPilots> computer;
         if (play.computer.any()) computer.emplace(game, play.computer, play.clock, play.fps);
-        WebPlatform platform(play, computer ? &*computer : nullptr);
+        const bool still = play.still;
+        WebPlatform platform(std::move(play), computer ? &*computer : nullptr);
         MixingRandom random;
         Screen screen(platform, random);
         const double began = page::now();
@@ -203,22 +246,16 @@ int main() {
         const RunSummary run{own ? reason : "closed", platform.frames(), platform.tick()};
         page::finished(recordingEndLine(firstTickNotPlayed(run)), stateJson(run, game));
         platform.present(screen.framebuffer());
-        if (play.still) {
+        if (still) {
             page::still(playedMs);
             return 0;
         }
         if (reason != "dropped") page::ended(endingLine(reason, game));
         // A recording dropped on the page is watched next; otherwise people play again.
-        if (page::recordingWaiting()) {
-            auto watched = playOfLink([](const char*) { return std::optional<std::string>(); },
-                                      page::recording(), timeOfDayNow());
-            if (const auto* error = std::get_if<std::string>(&watched)) {
-                page::ended("Filen går inte att spela: " + *error);
-                play = playByPeople(timeOfDayNow());
-                play.computer = seats;
-            } else {
-                play = std::get<WebPlay>(watched);
-            }
+        if (page::recordingWaiting() && dropped) {
+            play = std::move(*dropped);
+            dropped.reset();
+            page::recordingTaken();
         } else {
             play = playByPeople(timeOfDayNow());
             play.computer = seats;

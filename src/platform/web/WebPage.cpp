@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <cstddef>
 #include <cstdlib>
 
 // The JavaScript halves live in page.js, as RymdPage; each of these only passes the call on.
@@ -21,14 +22,26 @@ EM_JS(void, rymd_page_finished, (const char* endLine, const char* state),
 EM_JS(void, rymd_page_wake, (), { RymdPage.wakeOnKey(); });
 EM_JS(int, rymd_page_started, (), { return RymdPage.started ? 1 : 0; });
 EM_JS(void, rymd_page_start, (), { RymdPage.start(); });
-EM_JS(char*, rymd_page_text, (const char* name, int which), {
-    var text = RymdPage.text(UTF8ToString(name), which);
+EM_JS(char*, rymd_page_text, (const char* name), {
+    var text = RymdPage.text(UTF8ToString(name));
     if (text === null || text === undefined) return 0;
     var size = lengthBytesUTF8(text) + 1;
     var at = _malloc(size);
     stringToUTF8(text, at, size);
     return at;
 });
+EM_JS(char*, rymd_page_fetched, (std::size_t* size), {
+    var bytes = RymdPage.fetched;
+    if (bytes === null) return 0;
+    RymdPage.fetched = null;
+    var at = _malloc(bytes.length + 1);
+    if (at === 0) return 0;
+    HEAPU8.set(bytes, at);
+    HEAPU32[size >> 2] = bytes.length;
+    return at;
+});
+EM_JS(void, rymd_page_recording_taken, (), { RymdPage.dropped = null; });
+EM_JS(void, rymd_page_icon, (const void* rgba, int size), { RymdPage.icon(rgba, size); });
 EM_JS(int, rymd_page_link_broken, (), { return RymdPage.linkBroken ? 1 : 0; });
 EM_JS(int, rymd_page_recording_waiting, (), { return RymdPage.dropped !== null ? 1 : 0; });
 EM_ASYNC_JS(void, rymd_page_ended, (const char* line),
@@ -97,10 +110,21 @@ void start() {
     rymd_page_start();
 }
 std::optional<std::string> linkParam(const char* name) {
-    return takeText(rymd_page_text(name, 0));
+    return takeText(rymd_page_text(name));
 }
 std::optional<std::string> recording() {
-    return takeText(rymd_page_text("", 1));
+    std::size_t size = 0;
+    char* bytes = rymd_page_fetched(&size);
+    if (!bytes) return std::nullopt;
+    std::string value(bytes, size);
+    std::free(bytes);
+    return value;
+}
+void recordingTaken() {
+    rymd_page_recording_taken();
+}
+void icon(const std::uint32_t* rgba, int size) {
+    rymd_page_icon(rgba, size);
 }
 bool linkBroken() {
     return rymd_page_link_broken() != 0;

@@ -38,13 +38,19 @@ void wake();
 bool started();
 void start();
 
-// A value of the page's link (already decoded), or the recording to watch, if any.
+// A value of the page's link (already decoded), or the recording ?replay fetched, if any:
+// its bytes as served, a byte-order mark or a NUL left for the parser to judge.
 std::optional<std::string> linkParam(const char* name);
 std::optional<std::string> recording();
-// The link's recording could not be fetched (the page has said so).
+// The link cannot be played: its recording could not be fetched, or a value holds a NUL
+// (the page has said so).
 bool linkBroken();
-// A recording was dropped on the page: the game in progress gives way to it.
+// A recording was dropped on the page and read well: the game in progress gives way to it.
+// Taken, it waits no more.
 bool recordingWaiting();
+void recordingTaken();
+// The game's own icon, `size` x `size` RGBA words, for the browser's tab.
+void icon(const std::uint32_t* rgba, int size);
 
 // The front end's pause: the game's ticks stand still while it lasts, "Paus" over the picture.
 bool paused();
@@ -60,8 +66,8 @@ std::string padName(int index);
 // line, for the help.
 void pads(const std::string& notice, const std::string& helpLines);
 
-// The game in progress ended: the last picture stays, with this line and the button to play
-// again. Sleeps until the button is pressed or a recording dropped.
+// The game in progress ended: the last picture stays, with this line, the button to play
+// again and the one to save it. Sleeps until the button is pressed or a recording dropped.
 void ended(const std::string& line);
 // The picture of a ?ticks link is final: nothing around it, nothing more to do.
 void still(double playedMs);

@@ -22,17 +22,17 @@ std::uint64_t counterNow() {
 
 }  // namespace
 
-WebPlatform::WebPlatform(const WebPlay& play, ComputerPilots* computer)
-    : play_(play),
-      schedule_(play.keys),
+WebPlatform::WebPlatform(WebPlay play, ComputerPilots* computer)
+    : play_(std::move(play)),
+      schedule_(std::move(play_.keys)),
       computer_(computer),
       rgba_(
           std::make_unique<std::uint32_t[]>(std::size_t{Framebuffer::width} * Framebuffer::height)),
       shown_(std::make_unique<Framebuffer>()),
-      pacer_(countsPerSecond, play.fps, counterNow()),
+      pacer_(countsPerSecond, play_.fps, counterNow()),
       lastYield_(page::now()) {
-    page::began(recordingHeader(play.clock, play.fps));
-    page::pausesWhenHidden(!play.watch && !play.still &&
+    page::began(recordingHeader(play_.clock, play_.fps));
+    page::pausesWhenHidden(!play_.watch && !play_.still &&
                            !(computer && computer->play().demonstration()));
     schedule_.admit(0, [this](char key) { join(key, 0); });
 }
@@ -59,13 +59,14 @@ void WebPlatform::showFrame(const Framebuffer& picture) {
 }
 
 void WebPlatform::waitTick(const Framebuffer& picture) {
-    if (play_.still) {
-        // As headless: a wait that no key is left to end is where the run stops.
-        if (keys_.empty() && schedule_.done() && !(computer_ && computer_->closesWaits())) {
-            throw PlayStopped{"waiting"};
-        }
-    } else if (!shownValid_ || std::memcmp(shown_->pixels.data(), picture.pixels.data(),
-                                           picture.pixels.size()) != 0) {
+    // Tick boundary, the headless rule: a wait that no key is left to end is where a run of
+    // given keys stops, a still picture's and a recording's alike (people may yet press one).
+    if ((play_.still || play_.watch) && keys_.empty() && schedule_.done() &&
+        !(computer_ && computer_->closesWaits())) {
+        throw PlayStopped{"waiting"};
+    }
+    if (!play_.still && (!shownValid_ || std::memcmp(shown_->pixels.data(), picture.pixels.data(),
+                                                     picture.pixels.size()) != 0)) {
         // A wait shows the same picture tick after tick: comparing costs far less than drawing.
         present(picture);
     }

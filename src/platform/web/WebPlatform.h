@@ -16,7 +16,8 @@ namespace rymd {
 
 // The game stopped for a reason of the page's, not the game's: "ticks" (the link's or the
 // recording's last tick began), "waiting" (a ?ticks link waits for a space no key is left to
-// give), "stopped" (q or Esc while watching), "dropped" (a recording dropped on the page).
+// give, or a recording whose keys can end no more waits), "stopped" (q or Esc while watching),
+// "dropped" (a recording dropped on the page).
 struct PlayStopped {
     std::string reason;
 };
@@ -29,7 +30,8 @@ class WebPlatform final : public Platform {
   public:
     // computer: the pilots of the ships the computer flies, if any; they press their keys into
     // the queue as each tick begins, as the window's do.
-    explicit WebPlatform(const WebPlay& play, ComputerPilots* computer = nullptr);
+    // The play's keys move into the platform: a big recording is held once, not twice.
+    explicit WebPlatform(WebPlay play, ComputerPilots* computer = nullptr);
 
     std::optional<char> pollKey() override;
     double secondsSinceMidnight() override;

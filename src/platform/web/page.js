@@ -9,10 +9,11 @@ var RymdPage = (function () {
   var $ = function (id) { return document.getElementById(id); };
 
   var self = {
+    ready: false,       // the WebAssembly has arrived and can take the page's calls
     started: false,
     stillPicture: link.has('ticks'),
-    dropped: null,      // a recording dropped on the page, waiting to be watched
-    fetched: null,      // the recording of ?replay=URL
+    dropped: null,      // true: a recording dropped on the page, read, waits to be watched
+    fetched: null,      // the recording of ?replay=URL, its bytes
     firstPictureAt: null,
     playedMs: null,     // a still picture: how long it took to play
     header: '', lines: [], endLine: '', state: null,  // the game shown, as a recording
@@ -77,10 +78,11 @@ var RymdPage = (function () {
 
   var imageAt = 0;  // where in WebAssembly's memory the view of `image` looks
   self.show = function (rgba) {
-    // WebAssembly's memory never grows here, so one view over the picture serves every frame
-    // of a game; each game has a picture of its own, so a new address needs a new view, or the
-    // canvas would show whatever the old game's memory holds now.
-    if (image === null || imageAt !== rgba) {
+    // One view over the picture serves every frame of a game. Each game has a picture of its
+    // own, so a new address needs a new view, or the canvas would show whatever the old game's
+    // memory holds now; and memory that grew (a big recording read) is a new buffer, the old
+    // one's views empty.
+    if (image === null || imageAt !== rgba || image.data.buffer !== HEAPU8.buffer) {
       image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
                             width, height);
       imageAt = rgba;
@@ -160,9 +162,14 @@ var RymdPage = (function () {
     // A context that would not run at 48 kHz takes the nearest of our samples for each of its.
     var ratio = soundRate / context.sampleRate;
     var wanted = Math.ceil(soundBuffer * ratio) + 1;
-    soundAt = Module._malloc(wanted * 4);
     node.onaudioprocess = function (e) {
       var out = e.outputBuffer.getChannelData(0);
+      // Started by a click while the game was still loading: silence until it is there.
+      if (!self.ready) {
+        out.fill(0);
+        return;
+      }
+      if (soundAt === 0) soundAt = Module._malloc(wanted * 4);
       var n = Math.min(wanted, Math.ceil(out.length * ratio));
       Module._rymd_sound_render(soundAt, n);
       soundRendered += n;
@@ -176,18 +183,42 @@ var RymdPage = (function () {
   // How many samples the synthesizer has made for the page: the tests' sign that it plays.
   self.soundRendered = function () { return soundRendered; };
 
+  // A click or a key while the game is still loading counts: the page says it is loading and
+  // starts once it can. The sound is made ready at once, while the browser still takes the
+  // click as the player's.
+  var wantStart = false;
   self.start = function () {
     if (self.started) return;
     startSound();
+    if (!self.ready) {
+      wantStart = true;
+      $('gatetext').textContent = 'Laddar … spelet börjar när det är klart';
+      return;
+    }
     self.started = true;
     $('gate').hidden = true;
     screenCanvas.focus();
     wakeSoon();
   };
   $('gate').addEventListener('click', self.start);
+  window.addEventListener('keydown', function (e) {
+    if (self.ready || self.started || e.ctrlKey || e.altKey || e.metaKey) return;
+    if (e.key.length !== 1) return;  // F5, Tab and the like stay the browser's
+    e.preventDefault();
+    self.start();
+  });
+  Module.onRuntimeInitialized = function () {
+    self.ready = true;
+    $('gatetext').textContent = 'Klicka eller tryck på en tangent för att spela';
+    if (wantStart) self.start();
+    var drop = earlyDrop;
+    earlyDrop = null;
+    if (drop !== null) watchDropped(drop.name, drop.bytes);
+  };
 
   // ---- the game as a recording: the page keeps the lines of the game it shows.
   self.began = function (header) {
+    $('notice').hidden = true;
     self.header = header;
     self.lines = [];
     self.endLine = '';
@@ -215,6 +246,7 @@ var RymdPage = (function () {
   self.ended = function (line) {
     self.over = true;
     $('endline').textContent = line;
+    $('save').hidden = self.state === null;  // only a game played is a recording to save
     $('ending').hidden = false;
     return new Promise(function (resolve) { again = resolve; });
   };
@@ -241,6 +273,18 @@ var RymdPage = (function () {
     self.playedMs = playedMs;
     self.over = true;
   };
+  self.icon = function (rgba, size) {
+    var canvas = document.createElement('canvas');
+    canvas.width = canvas.height = size;
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, size * size * 4);
+    canvas.getContext('2d').putImageData(new ImageData(pixels.slice(), size, size), 0, 0);
+    $('icon').href = canvas.toDataURL('image/png');
+  };
+  // A word from the page beside the picture, while the game goes on.
+  self.say = function (text) {
+    $('notice').textContent = text;
+    $('notice').hidden = false;
+  };
   self.failed = function (message) {
     self.over = true;
     $('gate').hidden = true;
@@ -249,24 +293,63 @@ var RymdPage = (function () {
   };
 
   // ---- the link, and recordings to watch.
-  self.text = function (name, which) {
-    if (which === 0) return link.get(name);
-    var text = self.dropped !== null ? self.dropped : self.fetched;
-    self.dropped = null;
-    self.fetched = null;
-    return text;
-  };
+  self.text = function (name) { return link.get(name); };
 
+  // A value with a NUL would reach the game cut short at it: the link is refused instead, as
+  // headless refuses a NUL in what it reads.
+  link.forEach(function (value, name) {
+    if (self.linkBroken || (value + name).indexOf('\0') < 0) return;
+    self.failed('?' + encodeURIComponent(name) +
+                ': ett värde i länken får inte innehålla NUL (%00)');
+    self.linkBroken = true;
+  });
+
+  // The biggest recording the page reads. Its keys take several times the file's size in
+  // WebAssembly's memory, which stops growing at 512 MB; headless reads any size.
+  self.largestRecording = 32 * 1024 * 1024;
+  var megabytes = function (n) { return (n / (1024 * 1024)).toFixed(1).replace('.', ',') + ' MB'; };
+
+  // A dropped file is read by the game's own parser from its bytes as they are, and only a
+  // recording that reads well makes the game in progress give way to it.
+  var earlyDrop = null;
+  function watchDropped(name, bytes) {
+    var quoted = '”' + (name.length > 60 ? name.slice(0, 57) + '…' : name) + '”';
+    if (bytes.length > self.largestRecording) {
+      self.say('Filen ' + quoted + ' är för stor för sidan: ' + megabytes(bytes.length) +
+               ', högst ' + megabytes(self.largestRecording) + '.');
+      return;
+    }
+    var at = Module._malloc(bytes.length + 1);
+    var line = -1;
+    if (at !== 0) {
+      HEAPU8.set(bytes, at);
+      line = Module._rymd_dropped(at, bytes.length);
+      Module._free(at);
+    }
+    if (line < 0) {
+      self.say('Filen ' + quoted + ' är för stor för sidans minne.');
+    } else if (line > 0) {
+      self.say('Filen ' + quoted + ' går inte att spela: rad ' + line +
+               ' följer inte formatet för en inspelning.');
+    } else {
+      self.dropped = true;
+      self.start();
+      endSleep();
+      playAgain();
+    }
+  }
   document.addEventListener('dragover', function (e) { e.preventDefault(); });
   document.addEventListener('drop', function (e) {
     e.preventDefault();
     var file = e.dataTransfer && e.dataTransfer.files[0];
     if (!file || self.stillPicture) return;
-    file.text().then(function (text) {
-      self.dropped = text;
-      self.start();
-      endSleep();
-      playAgain();
+    file.arrayBuffer().then(function (buffer) {
+      var bytes = new Uint8Array(buffer);
+      // From a timer, as every call that may wake the game.
+      setTimeout(function () {
+        if (self.ready) watchDropped(file.name, bytes);
+        else earlyDrop = {name: file.name, bytes: bytes};
+      }, 0);
     });
   });
 
@@ -325,7 +408,10 @@ var RymdPage = (function () {
 
   // ---- touch: each player's buttons on their own side, a tap on the picture for space.
   var touchKeys = {p1: ['1', '2', '3', '4'], p2: ['7', '8', '9', '0']};
-  function sendKey(key) { Module._rymd_touch_key(key.charCodeAt(0)); }
+  function sendKey(key) {
+    if (self.ready) Module._rymd_touch_key(key.charCodeAt(0));
+    else self.start();
+  }
   function showTouch() {
     if (self.stillPicture) return;
     document.body.classList.add('touch');
@@ -369,9 +455,15 @@ Module.preRun.push(function () {
   addRunDependency('replay');
   fetch(url).then(function (response) {
     if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
-    return response.text();
-  }).then(function (text) {
-    RymdPage.fetched = text;
+    return response.arrayBuffer().then(function (buffer) {
+      if (buffer.byteLength > RymdPage.largestRecording) {
+        throw new Error(buffer.byteLength + ' bytes are too big for the page, which reads ' +
+                        RymdPage.largestRecording + ' at most (headless reads any size)');
+      }
+      return buffer;
+    });
+  }).then(function (buffer) {
+    RymdPage.fetched = new Uint8Array(buffer);
   }, function (error) {
     RymdPage.failed('?replay=' + url + ': ' + error.message);
     RymdPage.linkBroken = true;
