@@ -15,7 +15,7 @@ constexpr std::size_t flushBytes = std::size_t{1} << 20;
 
 }  // namespace
 
-WavOutput::WavOutput(const std::string& path) {
+WavOutput::WavOutput(const std::string& path, std::size_t holdAtMost) : holdAtMost_(holdAtMost) {
     auto opened = GrowingFile::open(path);
     if (auto* why = std::get_if<std::string>(&opened)) {
         error_ = std::move(*why);
@@ -36,10 +36,13 @@ void WavOutput::fail(std::string why) {
 void WavOutput::take(std::string_view bytes) {
     if (error_) return;
     if (inPlace_) {
-        if (buffer_.size() + bytes.size() > maxHeldBytes) {
-            fail("a device or FIFO takes at most " + std::to_string(maxHeldBytes / 2 / sampleRate / 60) +
-                 " minutes of sound, held until the run ends since its sizes come first; give a "
-                 "longer one a regular file");
+        if (buffer_.size() + bytes.size() > holdAtMost_) {
+            const std::size_t seconds = holdAtMost_ / 2 / sampleRate;
+            fail("a device or FIFO takes at most " +
+                 (seconds >= 60 ? std::to_string(seconds / 60) + " minutes"
+                                : std::to_string(seconds) + " seconds") +
+                 " of sound, held until the run ends since its sizes come first; give a longer "
+                 "one a regular file");
             return;
         }
         buffer_ += bytes;

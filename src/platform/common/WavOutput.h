@@ -21,8 +21,9 @@ namespace rymd {
 // and nothing is written to the device at all.
 class WavOutput final : public SampleSink {
   public:
-    // Opened at once, so a file that cannot be written is known before the run.
-    explicit WavOutput(const std::string& path);
+    // Opened at once, so a file that cannot be written is known before the run. A device or
+    // FIFO holds at most `holdAtMost` bytes of sound.
+    explicit WavOutput(const std::string& path, std::size_t holdAtMost = maxHeldBytes);
     WavOutput(const WavOutput&) = delete;
     WavOutput& operator=(const WavOutput&) = delete;
 
@@ -47,6 +48,7 @@ class WavOutput final : public SampleSink {
     std::optional<GrowingFile> file_;
     std::optional<std::string> error_;
     std::string buffer_;  // samples not written yet; in place, all of them
+    std::size_t holdAtMost_;
     bool inPlace_ = false;
 };
 
