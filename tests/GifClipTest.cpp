@@ -525,5 +525,43 @@ TEST(GifClip, AWaitsTicksShowThePictureOfTheTickBeforeAndMakeTheSameClip) {
     }
 }
 
+// Which ticks the headless platform calls a wait going on: only a wait after a wait with
+// nothing but polls that found no key in between; a key taken, a frame or a cue may each come
+// with drawing, and the tick after them is looked at.
+TEST(GifClip, OnlyAWaitAfterAWaitWithNoKeyTakenGoesOnUnread) {
+    const struct {
+        const char* what;
+        std::int64_t keyTick;  // a key joins the queue as this tick begins
+        const char* steps;  // w: waitTick, p: pollKey, f: beginFrame and showFrame, c: a cue
+        const char* unread;  // for each tick, whether it came as a wait going on
+    } cases[] = {
+        {"a wait held", 50, "wpwpwpw", "0111"},
+        {"a key taken ends it", 2, "wpwpwpw", "0101"},
+        {"a frame between", 50, "wpwfwpw", "01001"},
+        {"a cue between", 50, "wpwcwpw", "0101"},
+    };
+    for (const auto& c : cases) {
+        HeadlessLimits limits;
+        std::string seen;
+        HeadlessHooks hooks;
+        hooks.tickEnded = [&](std::int64_t, const Framebuffer&) { seen += '0'; };
+        hooks.waitWentOn = [&](std::int64_t, const Framebuffer&) { seen += '1'; };
+        HeadlessPlatform platform({{c.keyTick, 'x'}, {100, 'q'}}, limits, std::move(hooks));
+        const Framebuffer picture;
+        for (const char* step = c.steps; *step; ++step) {
+            switch (*step) {
+                case 'w': platform.waitTick(picture); break;
+                case 'p': platform.pollKey(); break;
+                case 'f':
+                    platform.beginFrame();
+                    platform.showFrame(picture);
+                    break;
+                case 'c': platform.cue({Cue::messageBox, 1}); break;
+            }
+        }
+        EXPECT_EQ(seen, c.unread) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace rymd
