@@ -532,8 +532,8 @@ TEST(GifClip, OnlyAWaitAfterAWaitWithNoKeyTakenGoesOnUnread) {
     const struct {
         const char* what;
         std::int64_t keyTick;  // a key joins the queue as this tick begins
-        const char* steps;  // w: waitTick, p: pollKey, f: beginFrame and showFrame, c: a cue
-        const char* unread;  // for each tick, whether it came as a wait going on
+        const char* steps;     // w: waitTick, p: pollKey, f: beginFrame and showFrame, c: a cue
+        const char* unread;    // for each tick, whether it came as a wait going on
     } cases[] = {
         {"a wait held", 50, "wpwpwpw", "0111"},
         {"a key taken ends it", 2, "wpwpwpw", "0101"},
@@ -550,13 +550,19 @@ TEST(GifClip, OnlyAWaitAfterAWaitWithNoKeyTakenGoesOnUnread) {
         const Framebuffer picture;
         for (const char* step = c.steps; *step; ++step) {
             switch (*step) {
-                case 'w': platform.waitTick(picture); break;
-                case 'p': platform.pollKey(); break;
+                case 'w':
+                    platform.waitTick(picture);
+                    break;
+                case 'p':
+                    platform.pollKey();
+                    break;
                 case 'f':
                     platform.beginFrame();
                     platform.showFrame(picture);
                     break;
-                case 'c': platform.cue({Cue::messageBox, 1}); break;
+                case 'c':
+                    platform.cue({Cue::messageBox, 1});
+                    break;
             }
         }
         EXPECT_EQ(seen, c.unread) << c.what;

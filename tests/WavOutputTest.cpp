@@ -75,6 +75,10 @@ TEST_F(WavOutputTest, ASoundGivenUpLeavesNoFileAndTheOldOneAsItWas) {
         feed(out, someSound);
         out.discard();
     }
+    {
+        WavOutput dropped(path("dropped.wav"));  // as when the run fails on the way
+        feed(dropped, someSound);
+    }
     EXPECT_EQ(names(), (std::set<std::string>{"old.wav"}));
     EXPECT_EQ(read(path("old.wav")), "what was there before");
 

@@ -223,7 +223,8 @@ std::optional<std::string> GrowingFile::writeAt(std::uint64_t offset, std::strin
     if (auto error = flush()) return error;
     if (inPlace()) return std::string("a device or FIFO cannot be rewritten");
     while (!bytes.empty()) {
-        const ssize_t written = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        const ssize_t written =
+            ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
         if (written < 0) {
             if (errno == EINTR) continue;
             failed_ = lastError();

@@ -74,20 +74,26 @@ void WavOutput::silence(std::int64_t count) {
 
 std::optional<std::string> WavOutput::commit(std::int64_t samples, int rate) {
     if (error_) return error_;
-    std::optional<std::string> why;
     if (inPlace_) {
         file_->append(wavHeader(samples, rate));
         file_->append(buffer_);
-        std::string().swap(buffer_);
-        why = file_->commit();
     } else {
         file_->append(buffer_);
-        std::string().swap(buffer_);
-        why = file_->writeAt(0, wavHeader(samples, rate));
-        if (!why) why = file_->commit();
+        if (auto why = file_->writeAt(0, wavHeader(samples, rate))) {
+            fail(std::move(*why));  // part of the sound never reached the disk
+            return error_;
+        }
     }
-    if (why) fail(*why);
-    return why;
+    std::string().swap(buffer_);
+    committed_ = true;
+    // Past here every byte is written: a file that cannot take its name stays, and the message
+    // says where, as for every output that grows.
+    error_ = file_->commit();
+    return error_;
+}
+
+WavOutput::~WavOutput() {
+    if (!committed_) discard();
 }
 
 void WavOutput::discard() {

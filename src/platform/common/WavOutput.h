@@ -24,6 +24,7 @@ class WavOutput final : public SampleSink {
     // Opened at once, so a file that cannot be written is known before the run. A device or
     // FIFO holds at most `holdAtMost` bytes of sound.
     explicit WavOutput(const std::string& path, std::size_t holdAtMost = maxHeldBytes);
+    ~WavOutput();  // without commit(), nothing is left
     WavOutput(const WavOutput&) = delete;
     WavOutput& operator=(const WavOutput&) = delete;
 
@@ -50,6 +51,7 @@ class WavOutput final : public SampleSink {
     std::string buffer_;  // samples not written yet; in place, all of them
     std::size_t holdAtMost_;
     bool inPlace_ = false;
+    bool committed_ = false;
 };
 
 }  // namespace rymd

@@ -68,7 +68,7 @@ class HeadlessPlatform final : public Platform {
     HeadlessLimits limits_;
     HeadlessHooks hooks_;
     ComputerPilots* computer_;
-    bool frameBegun_ = false;  // the tick in progress draws a frame of play
+    bool frameBegun_ = false;    // the tick in progress draws a frame of play
     bool stillWaiting_ = false;  // the last tick was a wait, and nothing but empty polls since
     std::int64_t tick_ = 0;
     std::int64_t frames_ = 0;

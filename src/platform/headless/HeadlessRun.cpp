@@ -18,8 +18,8 @@
 #include "platform/common/WavOutput.h"
 #include "screen/Random.h"
 #include "screen/Screen.h"
-#include "sound/SoundTrack.h"
 #include "sound/SoundEffects.h"
+#include "sound/SoundTrack.h"
 
 namespace rymd {
 
@@ -124,7 +124,9 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
         wav.emplace(*options.wav);
         sound.emplace(limits.fps, *wav);
         hooks.cued = [&](std::int64_t tick, SoundCue cue) {
-            if (!wav->error()) sound->cue(tick, cue);
+            if (wav->error() || sound->cut()) return;
+            sound->cue(tick, cue);
+            if (sound->cut()) wav->discard();  // none of it can be kept: the disk gets its room
         };
     }
     if (record || clip) {
@@ -157,13 +159,16 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
         // The picture the run ended on, which the last tick's end may not have shown yet.
         if (run.tick >= options.gifFrom) clip->add(run.tick, *outcome.picture);
         const auto gif = clip->finish();
-        report.written(*options.gif,
-                       gif                          ? writeFileWhole(*options.gif, *gif)
-                       : run.tick < options.gifFrom ? "the run ended at tick " +
-                                                          std::to_string(run.tick) +
-                                                          ", before --gif-from " +
-                                                          std::to_string(options.gifFrom)
-                                                    : clip->error());
+        std::optional<std::string> why;
+        if (gif) {
+            why = writeFileWhole(*options.gif, *gif);
+        } else if (run.tick < options.gifFrom) {
+            why = "the run ended at tick " + std::to_string(run.tick) + ", before --gif-from " +
+                  std::to_string(options.gifFrom);
+        } else {
+            why = clip->error();
+        }
+        report.written(*options.gif, why);
     }
     if (sound) {
         if (!wav->error()) sound->finish(firstTickNotPlayed(run));
