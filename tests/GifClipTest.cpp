@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/common/GifClip.h"
+#include "platform/common/Recording.h"
+#include "platform/headless/HeadlessRun.h"
 
 namespace rymd {
 namespace {
@@ -428,6 +430,143 @@ TEST(GifClip, MisuseMakesNoClipOrIsIgnoredButNeverACorruptOne) {
     GifClip dropped(60);  // given up unfinished: nothing leaks, nothing breaks
     dropped.add(0, pictureNamed(1));
     dropped.add(1, pictureNamed(2));
+}
+
+// A picture known to repeat the last one handed in costs no look at it, and must make the
+// clip add() makes of it: with a picture waiting for its 2 hundredths, one back to the frame
+// shown, a first picture, and long holds that go on in frames of their own.
+TEST(GifClip, APictureTakenUnreadAsTheLastOneMakesTheSameClip) {
+    struct Step {
+        std::int64_t tick;
+        int id;
+    };
+    const struct {
+        const char* what;
+        int fps;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"held after a change", 60, {{0, 1}, {1, 2}, {2, 2}, {3, 2}, {4, 3}, {5, 3}, {40, 3}}},
+        {"a waiting picture held", 240, {{0, 1}, {9, 2}, {10, 3}, {11, 3}, {12, 3}, {13, 3}}},
+        {"back to the frame shown", 144, {{0, 1}, {5, 2}, {6, 1}, {7, 1}, {8, 1}, {9, 4}}},
+        {"held for over a 16-bit delay", 10, {{0, 1}, {1, 1}, {7000, 1}, {7001, 2}, {7002, 2}}},
+        {"held from the first picture", 30, {{5, 1}, {6, 1}, {7, 1}, {8, 2}}},
+    };
+    for (const auto& c : cases) {
+        GifClip looked(c.fps);
+        GifClip unread(c.fps);
+        std::optional<int> last;
+        for (const Step& step : c.steps) {
+            const Framebuffer picture = pictureNamed(step.id);
+            looked.add(step.tick, picture);
+            if (last == step.id) {
+                unread.addUnchanged(step.tick, picture);
+            } else {
+                unread.add(step.tick, picture);
+            }
+            last = step.id;
+        }
+        const auto expected = looked.finish();
+        ASSERT_TRUE(expected.has_value()) << c.what;
+        EXPECT_EQ(unread.finish(), expected) << c.what;
+    }
+}
+
+// The headless platform tells a tick that only went on with a wait; the game must draw
+// nothing there, or a clip made of such ticks unread would miss it. Every wait of the game is
+// here: the title, a box after a point, the box after a won game.
+TEST(GifClip, AWaitsTicksShowThePictureOfTheTickBeforeAndMakeTheSameClip) {
+    std::vector<Recording> runs(1);
+    runs[0].keys = {{200, 'x'}, {3000, ' '}, {3100, 'q'}};  // the title held
+    // A whole game with every box, the winner's too, left standing for 300 ticks.
+    auto loaded = loadRecording(std::string(RYMD_REPLAYS_DIR) + "/won-five-to-one.rec");
+    ASSERT_TRUE(std::holds_alternative<Recording>(loaded));
+    Recording held = std::get<Recording>(std::move(loaded));
+    std::int64_t later = 0;
+    for (ScriptKey& key : held.keys) {
+        if (key.key == ' ' && key.tick > 0) later += 300;
+        key.tick += later;
+    }
+    held.end.reset();
+    runs.push_back(held);
+    for (const Recording& run : runs) {
+        const KeyScript& keys = run.keys;
+        const std::string text = "a run of " + std::to_string(keys.size()) + " keys";
+        HeadlessLimits limits;
+        limits.clock = run.clock.value_or(defaultClock);
+        limits.fps = run.fps.value_or(defaultFps);
+        limits.ticks = run.end.value_or(limits.ticks);
+
+        GifClip looked(limits.fps);
+        HeadlessHooks plain;
+        plain.tickEnded = [&](std::int64_t tick, const Framebuffer& p) { looked.add(tick, p); };
+        const auto lookedEnd = playHeadless(keys, limits, std::move(plain));
+
+        GifClip unread(limits.fps);
+        Framebuffer before;
+        std::int64_t waited = 0;
+        HeadlessHooks hooks;
+        hooks.tickEnded = [&](std::int64_t tick, const Framebuffer& p) {
+            unread.add(tick, p);
+            before = p;
+        };
+        hooks.waitWentOn = [&](std::int64_t tick, const Framebuffer& p) {
+            EXPECT_TRUE(p.pixels == before.pixels) << "tick " << tick << " of " << text;
+            unread.addUnchanged(tick, p);
+            ++waited;
+        };
+        const auto unreadEnd = playHeadless(keys, limits, std::move(hooks));
+        EXPECT_GT(waited, 1000) << text;
+        EXPECT_EQ(unreadEnd.summary.tick, lookedEnd.summary.tick) << text;
+        looked.add(lookedEnd.summary.tick, *lookedEnd.picture);
+        unread.add(unreadEnd.summary.tick, *unreadEnd.picture);
+        const auto expected = looked.finish();
+        ASSERT_TRUE(expected.has_value()) << text;
+        EXPECT_EQ(unread.finish(), expected) << text;
+    }
+}
+
+// Which ticks the headless platform calls a wait going on: only a wait after a wait with
+// nothing but polls that found no key in between; a key taken, a frame or a cue may each come
+// with drawing, and the tick after them is looked at.
+TEST(GifClip, OnlyAWaitAfterAWaitWithNoKeyTakenGoesOnUnread) {
+    const struct {
+        const char* what;
+        std::int64_t keyTick;  // a key joins the queue as this tick begins
+        const char* steps;     // w: waitTick, p: pollKey, f: beginFrame and showFrame, c: a cue
+        const char* unread;    // for each tick, whether it came as a wait going on
+    } cases[] = {
+        {"a wait held", 50, "wpwpwpw", "0111"},
+        {"a key taken ends it", 2, "wpwpwpw", "0101"},
+        {"a frame between", 50, "wpwfwpw", "01001"},
+        {"a cue between", 50, "wpwcwpw", "0101"},
+    };
+    for (const auto& c : cases) {
+        HeadlessLimits limits;
+        std::string seen;
+        HeadlessHooks hooks;
+        hooks.tickEnded = [&](std::int64_t, const Framebuffer&) { seen += '0'; };
+        hooks.waitWentOn = [&](std::int64_t, const Framebuffer&) { seen += '1'; };
+        HeadlessPlatform platform({{c.keyTick, 'x'}, {100, 'q'}}, limits, std::move(hooks));
+        const Framebuffer picture;
+        for (const char* step = c.steps; *step; ++step) {
+            switch (*step) {
+                case 'w':
+                    platform.waitTick(picture);
+                    break;
+                case 'p':
+                    platform.pollKey();
+                    break;
+                case 'f':
+                    platform.beginFrame();
+                    platform.showFrame(picture);
+                    break;
+                case 'c':
+                    platform.cue({Cue::messageBox, 1});
+                    break;
+            }
+        }
+        EXPECT_EQ(seen, c.unread) << c.what;
+    }
 }
 
 }  // namespace

@@ -214,12 +214,104 @@ TEST(SoundTrack, SameCuesSameSamples) {
     EXPECT_EQ(play(), play());
 }
 
+// What a track hands on, as it hands it on.
+struct Heard final : SampleSink {
+    void sound(const std::int16_t* samples, std::size_t count) override {
+        all.insert(all.end(), samples, samples + count);
+        biggest = std::max(biggest, count);
+    }
+    void silence(std::int64_t count) override {
+        silences += count;
+        all.resize(all.size() + static_cast<std::size_t>(std::min<std::int64_t>(count, keepUpTo)));
+    }
+    std::vector<std::int16_t> all;
+    std::size_t biggest = 0;
+    std::int64_t silences = 0;
+    std::int64_t keepUpTo = std::int64_t{1} << 40;
+};
+
+// The track counts silence rather than rendering it once the synthesizer has settled, and
+// renders in blocks: the samples must be those of one plain render all the same, through
+// voices stolen when all are busy, a limiter turned down hard, and gaps either side of the
+// point where the synthesizer is at rest.
+TEST(SoundTrack, BlocksAndCountedSilenceGiveTheSamplesOfOnePlainRender) {
+    struct Cued {
+        std::int64_t tick;
+        SoundCue cue;
+    };
+    std::vector<Cued> cues;
+    for (int i = 0; i < 12; ++i) cues.push_back({0, {Cue::explosion, i % 3 + 1}});  // 12 > 8 voices
+    cues.push_back({1, {Cue::winner, 1}});
+    for (const std::int64_t gap : {81, 82, 83, 200, 1, 4000}) {  // 81 to 83: about 65,536 samples
+        const std::int64_t at = cues.back().tick + gap;
+        for (int i = 0; i < 9; ++i) cues.push_back({at, {Cue(i % cueKinds), i + 1}});
+    }
+    const std::int64_t end = cues.back().tick + 500;
+
+    Synth plain;
+    std::vector<std::int16_t> expected;
+    const auto renderTo = [&](std::int64_t sample) {
+        const std::size_t have = expected.size();
+        expected.resize(static_cast<std::size_t>(sample));
+        plain.render(expected.data() + have, expected.size() - have);
+    };
+    for (const Cued& c : cues) {
+        renderTo(SoundTrack::sampleOfTick(c.tick, 60));
+        plain.start(c.cue);
+    }
+    renderTo(SoundTrack::sampleOfTick(end, 60));
+    renderTo(static_cast<std::int64_t>(expected.size()) + plain.samplesLeft());
+
+    Heard heard;
+    SoundTrack streamed(60, heard);
+    SoundTrack kept(60);
+    for (const Cued& c : cues) {
+        streamed.cue(c.tick, c.cue);
+        kept.cue(c.tick, c.cue);
+    }
+    EXPECT_TRUE(streamed.finish(end).empty()) << "the samples went to the sink";
+    EXPECT_EQ(heard.all, expected);
+    EXPECT_EQ(kept.finish(end), expected);
+    EXPECT_GT(heard.silences, 0) << "no silence was counted, so none was tested";
+    EXPECT_LE(heard.biggest, 4096u) << "the track held more than a block of samples";
+    EXPECT_EQ(streamed.length(), static_cast<std::int64_t>(expected.size()));
+}
+
+// A run that waits for hours is mostly silence: it is counted, never held or rendered.
+TEST(SoundTrack, AnHourOfWaitingIsACountNotSamples) {
+    Heard heard;
+    heard.keepUpTo = 0;
+    SoundTrack track(60, heard);
+    track.cue(10, {Cue::titlePass, 3});
+    track.cue(216'000, {Cue::messageBox, 1});  // an hour later
+    track.finish(216'100);
+    EXPECT_LT(heard.all.size(), 200'000u);
+    EXPECT_EQ(track.length(), static_cast<std::int64_t>(heard.all.size()) + heard.silences);
+    EXPECT_GE(track.length(), SoundTrack::sampleOfTick(216'100, 60));
+}
+
+// Past the limit nothing more is made or handed on, the silence that led there included.
 TEST(SoundTrack, ARunTooLongForAWavFileIsCutAndSaysSo) {
-    SoundTrack track(10, 20000);
-    track.cue(3, {Cue::explosion, 1});
-    const auto samples = track.finish(4);
-    EXPECT_TRUE(track.cut());
-    EXPECT_EQ(samples.size(), 20000u);
+    const struct {
+        const char* what;
+        std::int64_t cueTick, endTick;
+    } cases[] = {
+        {"a sound past the limit", 3, 4},
+        {"a wait past the limit", 0, 1'000'000'000},
+    };
+    for (const auto& c : cases) {
+        Heard heard;
+        SoundTrack track(10, heard, 20000);
+        track.cue(c.cueTick, {Cue::explosion, 1});
+        track.finish(c.endTick);
+        EXPECT_TRUE(track.cut()) << c.what;
+        EXPECT_LE(heard.all.size(), 20000u) << c.what;
+    }
+    Heard heard;
+    SoundTrack within(10, heard, 20000);
+    within.finish(4);
+    EXPECT_FALSE(within.cut());
+    EXPECT_EQ(heard.all.size(), 19200u);
 }
 
 TEST(WavFile, IsSixteenBitMonoPcmLittleEndian) {

@@ -343,6 +343,34 @@ grep -q '"tick": 40' bom.json || fail "a recording with a byte-order mark played
 printf '0 space\n# a \000 in a comment\n' >nul.txt
 check "a NUL byte in a script" 2 "$bin" --headless --script nul.txt
 expect_err "a NUL byte in a script" "nul.txt:2: a NUL byte"
+# Long runs into a WAV or a GIF: memory stays bounded whatever the run's length, a sound too
+# long for a WAV leaves no file, and --gif-from past the end says where the run ended. The
+# limits on memory are in subshells, so they bind only the run under test.
+printf '2000000 q\n' >long-wait.txt  # the title, held for over nine hours at 60 fps
+printf '200 x\n400000 space\n400100 q\n' >held.txt  # a little under two hours
+( ulimit -v 400000; exec "$bin" --headless --script held.txt --wav held.wav ) 2>err.txt ||
+    fail "a two-hour sound could not be written within 400 MB: $(cat err.txt)"
+if command -v soxi >/dev/null; then
+    [ -e held.wav ] && [ "$(soxi -s held.wav)" -ge $((400100 * 800)) ] || fail "the two-hour sound is $(soxi -s held.wav) samples"
+fi
+( ulimit -v 400000; exec "$bin" --headless --script long-wait.txt --wav long.wav ) 2>err.txt
+[ $? -eq 1 ] || fail "a sound too long for a WAV did not end in status 1: $(cat err.txt)"
+expect_err "a sound too long for a WAV" "cannot write long.wav: the run's sound is longer than a WAV file holds"
+printf 'kept' >kept.wav
+check "a sound too long for a WAV over a file" 1 "$bin" --headless --script long-wait.txt --wav kept.wav
+[ "$(cat kept.wav)" = kept ] || fail "a sound too long for a WAV replaced the file there"
+[ ! -e long.wav ] && ! ls ./*.tmp-* >/dev/null 2>&1 || fail "a sound too long for a WAV left a file"
+mkfifo sound-pipe
+timeout 20 cat sound-pipe >from-sound-pipe.wav &
+check "the run's sound into a FIFO" 0 "$bin" --headless --script duel.txt --wav sound-pipe
+wait
+cmp -s from-sound-pipe.wav duel.wav || fail "the sound through a FIFO is not the file's"
+( ulimit -v 400000; exec "$bin" --headless --script long-wait.txt --gif still.gif ) 2>err.txt ||
+    fail "a clip of nine still hours could not be made within 400 MB: $(cat err.txt)"
+[ "$(wc -c <still.gif)" -lt 100000 ] || fail "a still clip takes $(wc -c <still.gif) bytes"
+check "a clip from past the run's end" 1 "$bin" --headless --script duel.txt --gif past.gif --gif-from 5000
+expect_err "a clip from past the run's end" "cannot write past.gif: the run ended at tick 300, before --gif-from 5000"
+[ ! -e past.gif ] || fail "a clip from past the run's end left a file"
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -10,10 +10,10 @@ void put(std::string& out, std::uint32_t value, int bytes) {
 
 }  // namespace
 
-std::string wavBytes(const std::vector<std::int16_t>& samples, int rate) {
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+std::string wavHeader(std::int64_t samples, int rate) {
+    const auto dataBytes = static_cast<std::uint32_t>(samples * 2);
     std::string out;
-    out.reserve(44 + dataBytes);
+    out.reserve(wavHeaderBytes);
     out += "RIFF";
     put(out, 36 + dataBytes, 4);
     out += "WAVEfmt ";
@@ -26,7 +26,17 @@ std::string wavBytes(const std::vector<std::int16_t>& samples, int rate) {
     put(out, 16, 2);                                    // bits a sample
     out += "data";
     put(out, dataBytes, 4);
-    for (const std::int16_t s : samples) put(out, static_cast<std::uint16_t>(s), 2);
+    return out;
+}
+
+void appendWavSamples(std::string& out, const std::int16_t* samples, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) put(out, static_cast<std::uint16_t>(samples[i]), 2);
+}
+
+std::string wavBytes(const std::vector<std::int16_t>& samples, int rate) {
+    std::string out = wavHeader(static_cast<std::int64_t>(samples.size()), rate);
+    out.reserve(wavHeaderBytes + samples.size() * 2);
+    appendWavSamples(out, samples.data(), samples.size());
     return out;
 }
 

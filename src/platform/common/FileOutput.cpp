@@ -257,6 +257,31 @@ std::optional<std::string> GrowingFile::commit() {
     return error;
 }
 
+std::optional<std::string> GrowingFile::writeAt(std::uint64_t offset, std::string_view bytes) {
+    if (auto error = flush()) return error;
+    if (inPlace()) return std::string("a device or FIFO cannot be rewritten");
+    while (!bytes.empty()) {
+        const ssize_t written =
+            ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            failed_ = lastError();
+            return failed_;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        offset += static_cast<std::uint64_t>(written);
+    }
+    return std::nullopt;
+}
+
+void GrowingFile::discard() {
+    pending_.clear();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
 SameFile sameFile(const std::string& a, const std::string& b) {
     const auto fdA = ownDescriptor(a);
     if (fdA && fdA == ownDescriptor(b)) return SameFile::shared;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -71,6 +72,14 @@ class GrowingFile {
     std::optional<std::string> flush();
     // Flushes, syncs and gives the file its name.
     std::optional<std::string> commit();
+
+    // A device or FIFO, written in place: what went out cannot be taken back or rewritten.
+    bool inPlace() const { return temp_.empty(); }
+    // Rewrites bytes already written, such as sizes known only at the end: flushes first.
+    // Only a file written through a temporary one can; in place it fails.
+    std::optional<std::string> writeAt(std::uint64_t offset, std::string_view bytes);
+    // Gives the file up: the temporary file goes, and nothing takes the name.
+    void discard();
 
   private:
     GrowingFile(int fd, std::string temp, std::string target, bool overwrite);

@@ -206,6 +206,32 @@ void GifClip::advance(std::int64_t time) {
     }
 }
 
+bool GifClip::next(std::int64_t tick, std::int64_t& time) {
+    if (state_ != State::running || tick <= firstTick_ + lastTime_) return false;
+    const std::uint64_t since =
+        static_cast<std::uint64_t>(tick) - static_cast<std::uint64_t>(firstTick_);
+    if (since >= static_cast<std::uint64_t>(maxTicks)) {
+        fail("the GIF clip would run longer than " + std::to_string(maxTicks) + " ticks");
+        return false;
+    }
+    time = static_cast<std::int64_t>(since);
+    advance(time);
+    if (state_ != State::running) return false;
+    lastTime_ = time;
+    return true;
+}
+
+void GifClip::addUnchanged(std::int64_t tick, const Framebuffer& picture) {
+    if (state_ == State::empty) {
+        add(tick, picture);
+        return;
+    }
+    // What add() finds when the picture equals the one handed in last, which is the waiting
+    // one if any, else the one shown: the time moves on and nothing else changes.
+    std::int64_t time = 0;
+    next(tick, time);
+}
+
 void GifClip::add(std::int64_t tick, const Framebuffer& picture) {
     if (state_ == State::empty) {
         if (!open()) return;
@@ -215,17 +241,8 @@ void GifClip::add(std::int64_t tick, const Framebuffer& picture) {
         shownRect_ = {0, 0, width, height};
         return;
     }
-    if (state_ != State::running || tick <= firstTick_ + lastTime_) return;
-    const std::uint64_t since =
-        static_cast<std::uint64_t>(tick) - static_cast<std::uint64_t>(firstTick_);
-    if (since >= static_cast<std::uint64_t>(maxTicks)) {
-        fail("the GIF clip would run longer than " + std::to_string(maxTicks) + " ticks");
-        return;
-    }
-    const auto time = static_cast<std::int64_t>(since);
-    advance(time);
-    if (state_ != State::running) return;
-    lastTime_ = time;
+    std::int64_t time = 0;
+    if (!next(tick, time)) return;
     if (picture.pixels == (hasWaiting_ ? *waiting_ : *shown_).pixels) return;
     if (picture.pixels == shown_->pixels) {
         hasWaiting_ = false;  // back before anyone could see the change

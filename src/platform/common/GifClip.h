@@ -42,6 +42,10 @@ class GifClip {
     // before it stood meanwhile. A tick not after the last one handed in is ignored, so time
     // never runs backwards; so is everything after finish().
     void add(std::int64_t tick, const Framebuffer& picture);
+    // The same for a picture known to be the one handed in last, as a wait's is: only its
+    // time counts, so a picture held for hours costs next to nothing. Before any picture it
+    // is the first.
+    void addUnchanged(std::int64_t tick, const Framebuffer& picture);
 
     // Ends the clip one tick after the last picture, which is its last frame. The GIF bytes,
     // or nothing when no picture was handed in or the clip failed (see error()). Once only.
@@ -67,6 +71,8 @@ class GifClip {
 
     static int append(GifFileType* gif, const unsigned char* data, int length);
     bool open();
+    // Whether the picture of `tick` is one more to look at, with its time since the first.
+    bool next(std::int64_t tick, std::int64_t& time);
     void advance(std::int64_t time);
     void startFrame(std::int64_t time, const Framebuffer& picture);
     bool writeShown(std::int64_t delay);

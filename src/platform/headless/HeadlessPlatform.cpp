@@ -23,6 +23,7 @@ std::optional<char> HeadlessPlatform::pollKey() {
     if (queue_.empty()) return std::nullopt;
     const char key = queue_.front();
     queue_.pop_front();
+    stillWaiting_ = false;  // a key may end the wait, and whatever follows may draw
     return key;
 }
 
@@ -34,10 +35,15 @@ void HeadlessPlatform::beginFrame() {
     if (limits_.frames && frames_ >= *limits_.frames) throw RunEnded{"frames"};
     ++frames_;
     frameBegun_ = true;
+    stillWaiting_ = false;
 }
 
-void HeadlessPlatform::endTick(const Framebuffer& picture) {
-    if (hooks_.tickEnded) hooks_.tickEnded(tick_, picture);
+void HeadlessPlatform::endTick(const Framebuffer& picture, bool waitWentOn) {
+    if (waitWentOn && hooks_.waitWentOn) {
+        hooks_.waitWentOn(tick_, picture);
+    } else if (hooks_.tickEnded) {
+        hooks_.tickEnded(tick_, picture);
+    }
     ++tick_;
     if (tick_ >= limits_.ticks) throw RunEnded{"ticks"};
     admitKeys();
@@ -48,10 +54,12 @@ void HeadlessPlatform::endTick(const Framebuffer& picture) {
 }
 
 void HeadlessPlatform::showFrame(const Framebuffer& picture) {
+    stillWaiting_ = false;
     endTick(picture);
 }
 
 void HeadlessPlatform::cue(SoundCue cue) {
+    stillWaiting_ = false;
     if (hooks_.cued) hooks_.cued(tick_, cue);
 }
 
@@ -59,7 +67,7 @@ void HeadlessPlatform::waitTick(const Framebuffer& picture) {
     // A demonstration's pilots close every wait themselves, so one never runs out of keys.
     const bool closedForUs = computer_ && computer_->closesWaits();
     if (queue_.empty() && script_.done() && !closedForUs) throw RunEnded{"waiting"};
-    endTick(picture);
+    endTick(picture, std::exchange(stillWaiting_, true));
 }
 
 }  // namespace rymd

@@ -32,6 +32,10 @@ struct HeadlessHooks {
     std::function<void(std::int64_t tick, char key)> keyJoined;
     // This tick ended with this picture on the screen.
     std::function<void(std::int64_t tick, const Framebuffer& picture)> tickEnded;
+    // Where set, in place of tickEnded for a tick that went on with the wait for the space bar
+    // the tick before it was in: the game only looked for a key meanwhile and got none, so the
+    // picture is the one that tick ended with, and a hook may take it as such unread.
+    std::function<void(std::int64_t tick, const Framebuffer& picture)> waitWentOn;
     // The game cued a sound in this tick.
     std::function<void(std::int64_t tick, SoundCue cue)> cued;
 };
@@ -55,7 +59,7 @@ class HeadlessPlatform final : public Platform {
     std::int64_t frames() const { return frames_; }
 
   private:
-    void endTick(const Framebuffer& picture);
+    void endTick(const Framebuffer& picture, bool waitWentOn = false);
     void admitKeys();
     void join(char key);
 
@@ -64,7 +68,8 @@ class HeadlessPlatform final : public Platform {
     HeadlessLimits limits_;
     HeadlessHooks hooks_;
     ComputerPilots* computer_;
-    bool frameBegun_ = false;  // the tick in progress draws a frame of play
+    bool frameBegun_ = false;    // the tick in progress draws a frame of play
+    bool stillWaiting_ = false;  // the last tick was a wait, and nothing but empty polls since
     std::int64_t tick_ = 0;
     std::int64_t frames_ = 0;
 };

@@ -15,10 +15,11 @@
 #include "platform/common/RecordingFile.h"
 #include "platform/common/RunOutputs.h"
 #include "platform/common/TickClock.h"
+#include "platform/common/WavOutput.h"
 #include "screen/Random.h"
 #include "screen/Screen.h"
+#include "sound/SoundEffects.h"
 #include "sound/SoundTrack.h"
-#include "sound/WavFile.h"
 
 namespace rymd {
 
@@ -123,15 +124,27 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
     if (record) {
         hooks.keyJoined = [&](std::int64_t tick, char key) { record->keyJoined(tick, key); };
     }
+    // The sound goes to its file as it is made. The check above has seen that it can be
+    // written; should opening it still fail, that is said at the end with the other outputs.
+    std::optional<WavOutput> wav;
     std::optional<SoundTrack> sound;
     if (options.wav) {
-        sound.emplace(limits.fps);
-        hooks.cued = [&](std::int64_t tick, SoundCue cue) { sound->cue(tick, cue); };
+        wav.emplace(*options.wav);
+        sound.emplace(limits.fps, *wav);
+        hooks.cued = [&](std::int64_t tick, SoundCue cue) {
+            if (wav->error() || sound->cut()) return;
+            sound->cue(tick, cue);
+            if (sound->cut()) wav->discard();  // none of it can be kept: the disk gets its room
+        };
     }
     if (record || clip) {
         hooks.tickEnded = [&](std::int64_t tick, const Framebuffer& picture) {
             if (record) record->tickEnded(tick);
             if (clip && tick >= options.gifFrom) clip->add(tick, picture);
+        };
+        hooks.waitWentOn = [&](std::int64_t tick, const Framebuffer& picture) {
+            if (record) record->tickEnded(tick);
+            if (clip && tick >= options.gifFrom) clip->addUnchanged(tick, picture);
         };
     }
 
@@ -154,18 +167,25 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
         // The picture the run ended on, which the last tick's end may not have shown yet.
         if (run.tick >= options.gifFrom) clip->add(run.tick, *outcome.picture);
         const auto gif = clip->finish();
-        report.written(*options.gif,
-                       gif ? writeFileWhole(*options.gif, *gif)
-                           : std::optional<std::string>(clip->error().empty()
-                                                            ? "the run ended before --gif-from"
-                                                            : clip->error()));
+        std::optional<std::string> why;
+        if (gif) {
+            why = writeFileWhole(*options.gif, *gif);
+        } else if (run.tick < options.gifFrom) {
+            why = "the run ended at tick " + std::to_string(run.tick) + ", before --gif-from " +
+                  std::to_string(options.gifFrom);
+        } else {
+            why = clip->error();
+        }
+        report.written(*options.gif, why);
     }
     if (sound) {
-        const auto samples = sound->finish(firstTickNotPlayed(run));
-        report.written(*options.wav,
-                       sound->cut() ? std::optional<std::string>(
-                                          "the run's sound is longer than a WAV file holds")
-                                    : writeFileWhole(*options.wav, wavBytes(samples, sampleRate)));
+        if (!wav->error()) sound->finish(firstTickNotPlayed(run));
+        if (sound->cut()) {
+            wav->discard();
+            report.written(*options.wav, "the run's sound is longer than a WAV file holds");
+        } else {
+            report.written(*options.wav, wav->commit(sound->length(), sampleRate));
+        }
     }
     report.screenshot(options.screenshot, *outcome.picture);
     return report.status();

@@ -15,6 +15,9 @@ ClipResult replayClip(const ClipRequest& request) {
     hooks.tickEnded = [&](std::int64_t tick, const Framebuffer& picture) {
         if (tick >= request.from) clip.add(tick, picture);
     };
+    hooks.waitWentOn = [&](std::int64_t tick, const Framebuffer& picture) {
+        if (tick >= request.from) clip.addUnchanged(tick, picture);
+    };
     const HeadlessOutcome outcome = playHeadless(request.keys, limits, std::move(hooks));
     if (outcome.summary.tick >= request.from) clip.add(outcome.summary.tick, *outcome.picture);
     ClipResult result;
