@@ -25,10 +25,10 @@ export NODE_PATH=/usr/share/nodejs
 
 cmake --preset web >/dev/null
 cmake --build --preset web
-if [ ! -x build/release/rymdduell ]; then
-    cmake --preset release >/dev/null
-    cmake --build --preset release
-fi
+# Built every time (a no-op when current): the page is checked against this program, so a
+# stale one would pass a page that disagrees with today's headless.
+cmake --preset release >/dev/null
+cmake --build --preset release
 game=$root/build/release/rymdduell
 if [ ! -d tests/web/node_modules/puppeteer-core ]; then
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
