@@ -3,17 +3,15 @@
 namespace rymd {
 
 bool KeyQueue::push(char key) {
-    if (count_ == capacity) return false;
-    keys_[(first_ + count_) % capacity] = key;
-    ++count_;
+    if (keys_.size() >= limit_) return false;
+    keys_.push_back(key);
     return true;
 }
 
 std::optional<char> KeyQueue::pop() {
-    if (count_ == 0) return std::nullopt;
-    const char key = keys_[first_];
-    first_ = (first_ + 1) % capacity;
-    --count_;
+    if (keys_.empty()) return std::nullopt;
+    const char key = keys_.front();
+    keys_.pop_front();
     return key;
 }
 

@@ -3,63 +3,36 @@
 #include <utility>
 
 namespace rymd {
+namespace {
+
+LedgerRules rulesOf(const HeadlessLimits& limits) {
+    LedgerRules rules;
+    rules.fps = limits.fps;
+    rules.clock = limits.clock;
+    rules.lastTick = limits.ticks;
+    rules.lastFrame = limits.frames;
+    return rules;
+}
+
+}  // namespace
 
 HeadlessPlatform::HeadlessPlatform(KeyScript script, HeadlessLimits limits, HeadlessHooks hooks,
                                    ComputerPilots* computer)
-    : script_(std::move(script)), limits_(limits), hooks_(std::move(hooks)), computer_(computer) {
-    admitKeys();  // the keys of tick 0 are waiting when the program starts
-}
-
-void HeadlessPlatform::admitKeys() {
-    script_.admit(tick_, [this](char key) { join(key); });
-}
-
-void HeadlessPlatform::join(char key) {
-    queue_.push_back(key);
-    if (hooks_.keyJoined) hooks_.keyJoined(tick_, key);
-}
-
-std::optional<char> HeadlessPlatform::pollKey() {
-    if (queue_.empty()) return std::nullopt;
-    const char key = queue_.front();
-    queue_.pop_front();
-    return key;
-}
-
-double HeadlessPlatform::secondsSinceMidnight() {
-    return clockAt(limits_.clock, limits_.fps, tick_);
-}
-
-void HeadlessPlatform::beginFrame() {
-    if (limits_.frames && frames_ >= *limits_.frames) throw RunEnded{"frames"};
-    ++frames_;
-    frameBegun_ = true;
-}
-
-void HeadlessPlatform::endTick(const Framebuffer& picture) {
-    if (hooks_.tickEnded) hooks_.tickEnded(tick_, picture);
-    ++tick_;
-    if (tick_ >= limits_.ticks) throw RunEnded{"ticks"};
-    admitKeys();
-    const bool frameEnded = std::exchange(frameBegun_, false);
-    if (computer_) {
-        for (const char key : computer_->tickBegins(frameEnded)) join(key);
-    }
-}
+    : hooks_(std::move(hooks)),
+      ledger_(KeySchedule(std::move(script)), rulesOf(limits), hooks_.keyJoined, computer) {}
 
 void HeadlessPlatform::showFrame(const Framebuffer& picture) {
-    endTick(picture);
-}
-
-void HeadlessPlatform::cue(SoundCue cue) {
-    if (hooks_.cued) hooks_.cued(tick_, cue);
+    if (hooks_.tickEnded) hooks_.tickEnded(ledger_.tick(), picture);
+    ledger_.endTick();
 }
 
 void HeadlessPlatform::waitTick(const Framebuffer& picture) {
-    // A demonstration's pilots close every wait themselves, so one never runs out of keys.
-    const bool closedForUs = computer_ && computer_->closesWaits();
-    if (queue_.empty() && script_.done() && !closedForUs) throw RunEnded{"waiting"};
-    endTick(picture);
+    ledger_.waitEnds();
+    showFrame(picture);
+}
+
+void HeadlessPlatform::cue(SoundCue cue) {
+    if (hooks_.cued) hooks_.cued(ledger_.tick(), cue);
 }
 
 }  // namespace rymd
