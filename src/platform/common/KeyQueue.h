@@ -20,10 +20,20 @@ class KeyQueue {
     explicit KeyQueue(std::size_t limit = typedLimit) : limit_(limit) {}
 
     // A pressed key. False, and the key is dropped, when the queue holds `limit` keys.
-    bool push(char key);
+    bool push(char key) {
+        if (keys_.size() >= limit_) return false;
+        keys_.push_back(key);
+        return true;
+    }
     // A scripted key: it always joins.
     void pushScripted(char key) { keys_.push_back(key); }
-    std::optional<char> pop();
+    // Polled at every player step: kept where the caller can see it.
+    std::optional<char> pop() {
+        if (keys_.empty()) return std::nullopt;
+        const char key = keys_.front();
+        keys_.pop_front();
+        return key;
+    }
 
     std::size_t size() const { return keys_.size(); }
     bool empty() const { return keys_.empty(); }

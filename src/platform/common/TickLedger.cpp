@@ -33,12 +33,6 @@ void TickLedger::tickBegins() {
     script_.admit(tick_, [this](char key) { join(key, tick_, true); });
 }
 
-void TickLedger::beginFrame() {
-    if (rules_.lastFrame && frames_ >= *rules_.lastFrame) throw RunOver{RunEnd::frames};
-    ++frames_;
-    frameBegun_ = true;
-}
-
 void TickLedger::waitEnds() const {
     // A demonstration's pilots close every wait themselves, so one never runs out of keys.
     const bool closedForUs = pilots_ && pilots_->closesWaits();

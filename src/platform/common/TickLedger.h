@@ -52,7 +52,11 @@ class TickLedger {
     double secondsSinceMidnight() const { return clockAt(rules_.clock, rules_.fps, tick_); }
 
     // A frame of play is about to be drawn; throws RunOver at the frame limit.
-    void beginFrame();
+    void beginFrame() {
+        if (rules_.lastFrame && frames_ >= *rules_.lastFrame) throw RunOver{RunEnd::frames};
+        ++frames_;
+        frameBegun_ = true;
+    }
     // A wait for the space bar is about to end the tick in progress: without a keyboard, a
     // wait that no key is left to end ends the run there ("waiting"), and that tick does not
     // end. Throws RunOver.
