@@ -62,14 +62,19 @@ encode() { python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.st
 
 steer="0 space;10 1;10 9;70 2;70 8;90 3;90 7"
 fire="0 space;5 4;5 0"
+# Twenty keys in one tick: a script's keys all reach the game, however many share a tick (the
+# keyboard's sixteen-key buffer is for keys pressed), so both players fire after sixteen others.
+crowd="0 space$(printf ';10 x%.0s' $(seq 16));10 4;10 0;10 4;10 0"
 # name | script: key lines split by ";", or @FILE, or empty for none | ticks | further link
 # values, which headless takes as the options of the same names
 cases=(
+    "nothing yet: tick 0 is the limit||0|"
     "title mid-reveal||100|"
     "title at rest||100000|"
     "steering, both players|$steer|150|"
     "steering at 30 fps from 01:00|$steer|150|fps=30&clock=3600"
     "both fire|$fire|40|"
+    "twenty keys in one tick|$crowd|40|"
     "a hit and its score box|@tests/replays/scoring-hit.rec|96|"
     "a win|@tests/replays/won-five-to-one.rec|574|"
     "the computer against the computer, boxes closed by it|0 space|1500|computer=both&level=hard"

@@ -491,6 +491,15 @@ await_exit $(($(awk '$1 == "end" { print $2 }' "$work/duel.rec") / 60 + 5)) "the
 cmp -s "$work/duel.json" "$work/replayed.json" ||
     fail "the window replay ends in another state: $(diff "$work/duel.json" "$work/replayed.json")"
 echo "   and the same replayed in the window"
+# A recording whose keys can end no wait any more ends there, as headless ends it, instead of
+# leaving the window at the title for ever.
+printf 'rymdduell recording 1\nclock 1234\nfps 60\n' >"$work/empty.rec"
+timeout 10 "$game" --scale 1 --replay "$work/empty.rec" --state "$work/empty.json" ||
+    fail "an empty recording's replay did not end by itself within 10 s"
+timeout 10 "$game" --headless --script "$work/empty.rec" --state "$work/empty-headless.json"
+grep -q '^{"end": "waiting"' "$work/empty.json" && cmp -s "$work/empty.json" "$work/empty-headless.json" ||
+    fail "an empty recording's replay ends in another state: $(head -c 80 "$work/empty.json")"
+echo "   an empty recording ends at the title's wait, as headless"
 
 echo "-- the computer in the window: said in the title, its keys recorded, replayed without it"
 for seating in "2 easy" "both hard"; do
@@ -539,8 +548,10 @@ DISPLAY=":$(head -n1 "$work/display-large")"
 # changed. At 240 ticks a second it is there in about seven seconds.
 awk '/^fps/ { print "fps 240"; next } /^end/ { next }
      $1 + 0 >= 1400 && $2 == "space" { exit } { print }' tests/replays/duel.rec >"$work/box.rec"
-echo "end $(($(grep -E '^[0-9]' "$work/box.rec" | tail -n1 | cut -d' ' -f1) + 240 * 60))" \
-    >>"$work/box.rec"
+# A key that is no space, a minute on, keeps the replay waiting: while a key is still to come,
+# a wait may yet end.
+last=$(grep -E '^[0-9]' "$work/box.rec" | tail -n1 | cut -d' ' -f1)
+printf '%s x\nend %s\n' $((last + 240 * 60)) $((last + 240 * 60 + 1)) >>"$work/box.rec"
 timeout 20 "$game" --headless --script "$work/box.rec" --state "$work/box.json" \
     --screenshot "$work/box.png" || fail "the box recording does not play headless"
 grep -q '"end": "waiting"' "$work/box.json" || fail "the box recording does not end at a box"

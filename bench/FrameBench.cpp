@@ -24,7 +24,7 @@ void playFrameOfDuel(benchmark::State& state) {
     for (auto _ : state) {
         try {
             playFrame(*game, screen);
-        } catch (const GameTerminated&) {
+        } catch (const RunOver&) {
             // Scores never reset, so a long enough run sees a winner; play on with a new game,
             // its start-up counted like any frame's work.
             *game = GameState{};

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "TournamentSides.h"
-#include "game/GameLoop.h"
 #include "pilot/ComputerPilots.h"
+#include "platform/common/PlayToEnd.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "screen/Random.h"
 #include "screen/Screen.h"
@@ -39,11 +39,7 @@ std::vector<GameState> framesOf(const ComputerPlay& play, double clock, const Ke
     seen = &platform;
     MixingRandom random;
     Screen screen(platform, random);
-    try {
-        runGame(game, screen);
-    } catch (const GameTerminated&) {
-    } catch (const RunEnded&) {
-    }
+    playToEnd(game, screen, platform.ledger());
     return frames;
 }
 

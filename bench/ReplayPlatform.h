@@ -1,12 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <deque>
 #include <utility>
 
 #include "platform/Platform.h"
-#include "platform/common/TickClock.h"
 #include "platform/common/Recording.h"
+#include "platform/common/TickLedger.h"
 
 namespace rymd::bench {
 
@@ -16,46 +14,18 @@ namespace rymd::bench {
 class ReplayPlatform final : public Platform {
   public:
     explicit ReplayPlatform(KeyScript keys)
-        : keys_(std::move(keys)), lap_(keys_.empty() ? 1 : keys_.back().tick + 1) {
-        admitKeys();
+        : ledger_(KeySchedule::repeating(std::move(keys)), LedgerRules{}) {
+        ledger_.begin();
     }
 
-    std::optional<char> pollKey() override {
-        if (queue_.empty()) return std::nullopt;
-        const char key = queue_.front();
-        queue_.pop_front();
-        return key;
-    }
-
-    double secondsSinceMidnight() override {
-        return clockAt(defaultClock, defaultFps, tick_);
-    }
-
-    void showFrame(const Framebuffer& /*picture*/) override { endTick(); }
-    void waitTick(const Framebuffer& /*picture*/) override { endTick(); }
+    std::optional<char> pollKey() override { return ledger_.pollKey(); }
+    double secondsSinceMidnight() override { return ledger_.secondsSinceMidnight(); }
+    void beginFrame() override { ledger_.beginFrame(); }
+    void showFrame(const Framebuffer& /*picture*/) override { ledger_.endTick(); }
+    void waitTick(const Framebuffer& /*picture*/) override { ledger_.endTick(); }
 
   private:
-    void endTick() {
-        ++tick_;
-        admitKeys();
-    }
-
-    void admitKeys() {
-        while (!keys_.empty() && keys_[next_].tick + lapStart_ <= tick_) {
-            queue_.push_back(keys_[next_].key);
-            if (++next_ == keys_.size()) {
-                next_ = 0;
-                lapStart_ += lap_;
-            }
-        }
-    }
-
-    KeyScript keys_;
-    std::int64_t lap_;
-    std::int64_t lapStart_ = 0;
-    std::size_t next_ = 0;
-    std::deque<char> queue_;
-    std::int64_t tick_ = 0;
+    TickLedger ledger_;
 };
 
 }  // namespace rymd::bench

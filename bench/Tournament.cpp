@@ -68,7 +68,7 @@ GameResult playOne(const Settings& settings, int game) {
     result.frames = outcome.summary.frames;
     result.scores[0] = outcome.game.scores[1];
     result.scores[1] = outcome.game.scores[2];
-    if (outcome.summary.end == "terminated") {
+    if (outcome.summary.end == RunEnd::terminated) {
         if (result.scores[0] == 5) result.winner = 1;
         if (result.scores[1] == 5) result.winner = 2;
     }

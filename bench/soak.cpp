@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
             check("after player 1's step");
             playerStep(*game, screen, 2);
             check("after player 2's step");
-        } catch (const GameTerminated&) {
+        } catch (const RunOver&) {
             check("at the end of a game");
             *game = GameState{};
             startUp(*game, screen);

@@ -20,8 +20,6 @@ namespace {
 constexpr std::int64_t tickLimit = 3000;
 constexpr std::int64_t ticksAfterLastKey = 120;
 
-struct RunOver {};
-
 // Bytes to keys: most bytes press one of the game's own keys or the space bar, so games get
 // somewhere; low bytes press nothing, so waits and the box's key flush can end; the highest
 // press a lower-case letter, q among them.
@@ -46,14 +44,16 @@ class FuzzPlatform final : public rymd::Platform {
     }
     void showFrame(const rymd::Framebuffer&) override { endTick(); }
     void waitTick(const rymd::Framebuffer&) override {
-        if (next_ >= size_) throw RunOver{};  // no key will ever end this wait
+        if (next_ >= size_) throw rymd::RunOver{rymd::RunEnd::waiting};  // no key will end it
         endTick();
     }
 
   private:
     void endTick() {
         ++tick_;
-        if (tick_ >= tickLimit || tick_ >= lastKeyTick_ + ticksAfterLastKey) throw RunOver{};
+        if (tick_ >= tickLimit || tick_ >= lastKeyTick_ + ticksAfterLastKey) {
+            throw rymd::RunOver{rymd::RunEnd::ticks};
+        }
     }
 
     const std::uint8_t* data_;
@@ -91,8 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             rymd::playerStep(*game, screen, 2);
             check(*game, "after player 2's step");
         }
-    } catch (const rymd::GameTerminated&) {
-    } catch (const RunOver&) {
+    } catch (const rymd::RunOver&) {
     }
     if (started) check(*game, "at the end");
     return 0;

@@ -59,7 +59,7 @@ TEST(KeyTable, OnlyALowerCaseQEndsTheGame) {
     t.platform.type("Q");
     playerStep(t.game, t.screen, 1);
     t.platform.type("q");
-    EXPECT_THROW(playerStep(t.game, t.screen, 2), GameTerminated);
+    EXPECT_THROW(playerStep(t.game, t.screen, 2), RunOver);
 }
 
 TEST(KeyTable, OtherKeysAndNoKeyChangeNothing) {

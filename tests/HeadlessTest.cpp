@@ -102,7 +102,7 @@ TEST(HeadlessRun, EndsAtTheFirstOfItsEndConditions) {
     };
     for (const auto& c : cases) {
         const auto outcome = playHeadless(script(c.keys), limits(c.frames, c.ticks));
-        EXPECT_EQ(outcome.summary.end, c.end) << c.keys << c.ticks;
+        EXPECT_STREQ(runEndText(outcome.summary.end), c.end) << c.keys << c.ticks;
         EXPECT_EQ(outcome.summary.frames, c.framesDone) << c.keys << c.ticks;
         EXPECT_EQ(outcome.summary.tick, c.tick) << c.keys << c.ticks;
     }
@@ -154,7 +154,8 @@ TEST(StateJson, QuotesAndBackslashesInTheKeyAreEscaped) {
     for (const auto& c : cases) {
         GameState game;
         game.polledKey = std::string(1, c.key);
-        EXPECT_NE(stateJson({"frames", 0, 0}, game).find(c.written), std::string::npos) << c.key;
+        EXPECT_NE(stateJson({RunEnd::frames, 0, 0}, game).find(c.written), std::string::npos)
+            << c.key;
     }
 }
 

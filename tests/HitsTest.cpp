@@ -126,7 +126,7 @@ TEST_F(Bouts, TheFifthPointShowsTheWinnerAndEndsTheGame) {
     t.game.scores[1] = 3;
     t.game.scores[2] = 4;
     aimMissile(2, -9, 9);
-    EXPECT_THROW(resolveHit(t.game, t.screen, 2), GameTerminated);
+    EXPECT_THROW(resolveHit(t.game, t.screen, 2), RunOver);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Spelare 2 vann. Grattis!"}));
     EXPECT_EQ(t.game.scores[2], 5.0f);
 }

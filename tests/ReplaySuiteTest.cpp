@@ -132,7 +132,7 @@ TEST(ReplayGames, EndAsTheyWerePlayed) {
     for (const Case& c : cases) {
         const auto run = played(c.name);
         ASSERT_TRUE(run);
-        EXPECT_EQ(run->outcome.summary.end, c.end) << c.name;
+        EXPECT_STREQ(runEndText(run->outcome.summary.end), c.end) << c.name;
         EXPECT_EQ(run->outcome.game.scores[1], c.score1) << c.name;
         EXPECT_EQ(run->outcome.game.scores[2], c.score2) << c.name;
     }

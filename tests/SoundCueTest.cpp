@@ -105,7 +105,7 @@ TEST(SoundCues, HitsCollisionsAndTheWinAreHeardBeforeTheirBoxWaits) {
                 t.game.missiles[2].y = t.game.ships[1].y;
                 resolveHit(t.game, t.screen, 2);
             }
-        } catch (const GameTerminated&) {
+        } catch (const RunOver&) {
         }
         EXPECT_EQ(t.platform.cues, c.heard) << c.what;
         EXPECT_GT(t.platform.ticks, 0) << c.what;  // the box did wait, after its cues

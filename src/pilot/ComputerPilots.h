@@ -35,22 +35,18 @@ struct PilotKeys {
     const char* end() const { return keys.data() + count; }
 };
 
-// The computer at the keyboard of a front end. A front end makes one for the run's game and,
-// as each tick begins, hands every key it returns to the key queue exactly as it would a
-// typed key (so a recording keeps it, and a replay needs no pilot):
-//
-//     ComputerPilots computer(game, play, startClock, fps);
-//     ...as tick T begins, after the keys typed or scripted for it:
-//     for (char key : computer.tickBegins(lastTickWasFrame)) joinQueue(key, T);
-//
-// lastTickWasFrame: the tick that just ended showed a frame of play (a beginFrame came before
-// its showFrame), rather than a pass of the title or a wait for the space bar.
+// The computer at the keyboard of a front end. A front end makes one for the run's game and
+// hands it to the run's tick ledger, which, as each tick begins, puts every key it returns in
+// the key queue exactly as a typed key (so a recording keeps it, and a replay needs no pilot).
 class ComputerPilots {
   public:
     // Each pilot's chance comes from the run's start clock: a run with pilots repeats exactly
     // from its clock, pace and keys like any other.
     ComputerPilots(const GameState& game, const ComputerPlay& play, double startClock, int fps);
 
+    // A tick begins; lastTickWasFrame: the tick that just ended showed a frame of play (a
+    // beginFrame came before its showFrame), rather than a pass of the title or a wait for the
+    // space bar.
     PilotKeys tickBegins(bool lastTickWasFrame);
 
     // In a demonstration every wait for the space bar ends after about two seconds, so a wait

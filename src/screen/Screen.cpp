@@ -59,7 +59,7 @@ float Screen::clockSeconds() {
 }
 
 void Screen::terminate() {
-    throw GameTerminated{};
+    throw RunOver{RunEnd::terminated};
 }
 
 }  // namespace rymd

@@ -7,16 +7,13 @@
 #include <string_view>
 
 #include "platform/Platform.h"
+#include "platform/RunEnd.h"
 #include "screen/DrawPen.h"
 #include "screen/Framebuffer.h"
 #include "screen/Random.h"
 #include "screen/TextCell.h"
 
 namespace rymd {
-
-// Thrown by terminate: the game ends from deep inside a player step or a message box, and
-// unwinding lets every front end put back what it changed on the way out.
-struct GameTerminated {};
 
 // The screen, keyboard and clock services the game is written against: a 640 x 480 picture
 // in 16 colours, an 80 x 30 grid of 8 x 16 text cells over it, the draw pen, circles, the
@@ -64,6 +61,7 @@ class Screen {
     float randomUnit();
     void reseed(double seed);
     float clockSeconds();
+    // Ends the game from deep inside a player step or a message box: throws RunOver.
     [[noreturn]] void terminate();
 
     // Pacing, passed on to the front end.

@@ -58,9 +58,9 @@ async function pagePicture(page, name) {
   return file;
 }
 
-async function waitFor(page, test, what, ms = 8000) {
+async function waitFor(page, test, what, ms = 8000, ...args) {
   try {
-    await page.waitForFunction(test, {timeout: ms, polling: 20});
+    await page.waitForFunction(test, {timeout: ms, polling: 20}, ...args);
   } catch (error) {
     throw new Error(`timed out waiting for ${what}`);
   }
@@ -246,6 +246,17 @@ async function pixelRatioTests() {
   }
 }
 
+// A recording dropped on the page while a new game is in play.
+async function dropOnNewGame(page, text, name) {
+  await page.click('#again');
+  await sleep(300);
+  await page.evaluate((text, name) => {
+    const data = new DataTransfer();
+    data.items.add(new File([text], name, {type: 'text/plain'}));
+    document.dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true}));
+  }, text, name);
+}
+
 async function recordingTests() {
   const browser = await launch();
   try {
@@ -259,13 +270,7 @@ async function recordingTests() {
 
     // Dropped on a page in play: the game gives way to the recording.
     const text = readFileSync(path.join(work, 'site', 'hit.rec'), 'utf8');
-    await page.click('#again');
-    await sleep(300);
-    await page.evaluate((text) => {
-      const data = new DataTransfer();
-      data.items.add(new File([text], 'hit.rec', {type: 'text/plain'}));
-      document.dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true}));
-    }, text);
+    await dropOnNewGame(page, text, 'hit.rec');
     // The game it interrupts has a state of its own to report first: wait until the page
     // shows the dropped recording's game, known by its header.
     const header = text.split('\n').slice(0, 3).join('\n') + '\n';
@@ -273,6 +278,17 @@ async function recordingTests() {
                                    RymdPage.header === header && RymdPage.lines.length > 0,
                                {timeout: 8000, polling: 20}, header);
     await sameAsHeadless(page, 'dropped');
+
+    // A recording without keys can end no wait: watched, it stops at the title's wait as
+    // headless does ("waiting"), instead of standing at the title for ever.
+    const empty = 'rymdduell recording 1\nclock 1234\nfps 60\n';
+    await dropOnNewGame(page, empty, 'empty.rec');
+    await waitFor(page, (empty) => RymdPage.header === empty && RymdPage.state !== null,
+                  'the end of an empty recording', 8000, empty);
+    await sameAsHeadless(page, 'empty recording');
+    check('an empty recording ends at the title\'s wait', await page.evaluate(
+        () => RymdPage.state.startsWith('{"end": "waiting"') &&
+              /Inspelningen är slut/.test(document.getElementById('endline').textContent)));
   } finally {
     await browser.close();
   }

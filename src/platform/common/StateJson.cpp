@@ -29,12 +29,41 @@ std::string field(const char* name, long long value) {
 
 }  // namespace
 
+const char* runEndText(RunEnd end) {
+    switch (end) {
+        case RunEnd::terminated:
+            return "terminated";
+        case RunEnd::frames:
+            return "frames";
+        case RunEnd::ticks:
+            return "ticks";
+        case RunEnd::waiting:
+            return "waiting";
+        case RunEnd::closed:
+        case RunEnd::stopped:
+        case RunEnd::dropped:
+            break;
+    }
+    return "closed";
+}
+
 std::int64_t firstTickNotPlayed(const RunSummary& summary) {
-    return summary.end == "ticks" || summary.end == "closed" ? summary.tick : summary.tick + 1;
+    switch (summary.end) {
+        case RunEnd::terminated:
+        case RunEnd::frames:
+        case RunEnd::waiting:
+            return summary.tick + 1;
+        case RunEnd::ticks:
+        case RunEnd::closed:
+        case RunEnd::stopped:
+        case RunEnd::dropped:
+            break;
+    }
+    return summary.tick;
 }
 
 std::string stateJson(const RunSummary& summary, const GameState& game) {
-    std::string j = "{\"end\": " + jsonString(summary.end) + ", " +
+    std::string j = "{\"end\": " + jsonString(runEndText(summary.end)) + ", " +
                     field("frames", summary.frames) + ", " + field("tick", summary.tick) + ",\n";
     j += " \"scores\": [" + std::to_string(static_cast<long long>(game.scores[1])) + ", " +
          std::to_string(static_cast<long long>(game.scores[2])) + "],\n";

@@ -4,17 +4,21 @@
 #include <string>
 
 #include "game/GameState.h"
+#include "platform/RunEnd.h"
 
 namespace rymd {
 
 // How a run ended and where it stood then.
 struct RunSummary {
-    // "terminated" (q or a win), "frames", "waiting" or "ticks" (a limit, or a replay's end);
-    // in the window also "closed" (the window closed, SIGINT, SIGTERM, q or Esc in a replay).
-    std::string end;
+    RunEnd end = RunEnd::terminated;
     std::int64_t frames = 0;  // renderFrame calls made
     std::int64_t tick = 0;    // the tick in progress
 };
+
+// How a run ended as the end state and the recordings' readers know it: "terminated",
+// "frames", "waiting" or "ticks", and "closed" for every way people leave (the window closed,
+// SIGINT, SIGTERM, Esc, q or Esc while watching, a recording dropped on the page).
+const char* runEndText(RunEnd end);
 
 // The first tick a run did not play, as a recording's end line gives it. A tick limit or a
 // closed window stops a run as its tick begins; every other end comes inside the tick in

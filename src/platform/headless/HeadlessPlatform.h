@@ -1,23 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
-#include <string>
 
-#include "platform/Platform.h"
-#include "platform/common/KeySchedule.h"
-#include "platform/common/TickClock.h"
 #include "pilot/ComputerPilots.h"
+#include "platform/Platform.h"
+#include "platform/common/TickClock.h"
+#include "platform/common/TickLedger.h"
 
 namespace rymd {
-
-// Thrown by the headless front end when its run is over: between two frames, at the start
-// of a tick, or in a wait for the space bar that no key will ever end.
-struct RunEnded {
-    std::string reason;  // "frames", "ticks" or "waiting"
-};
 
 struct HeadlessLimits {
     std::optional<std::int64_t> frames;  // stop right before frame frames + 1
@@ -41,7 +33,9 @@ struct HeadlessHooks {
 };
 
 // A machine with no screen and no keyboard: keys come from a script at the ticks it names,
-// time is a tick counter, and the picture stays in memory. Every run repeats exactly.
+// time is a tick counter, and the picture stays in memory. Every run repeats exactly. The
+// run ends (RunOver) where its ledger says: between two frames, as a tick begins, or in a wait
+// for the space bar that no key will ever end.
 class HeadlessPlatform final : public Platform {
   public:
     // With `computer`, its keys join the queue after the script's as each tick begins.
@@ -49,29 +43,26 @@ class HeadlessPlatform final : public Platform {
                      ComputerPilots* computer = nullptr);
 
     std::optional<char> pollKey() override;
-    double secondsSinceMidnight() override;
-    void beginFrame() override;
+    double secondsSinceMidnight() override { return ledger_.secondsSinceMidnight(); }
+    void beginFrame() override {
+        ledger_.beginFrame();
+        stillWaiting_ = false;
+    }
     void showFrame(const Framebuffer& picture) override;
     void waitTick(const Framebuffer& picture) override;
     void cue(SoundCue cue) override;
 
-    std::int64_t tick() const { return tick_; }
-    std::int64_t frames() const { return frames_; }
+    TickLedger& ledger() { return ledger_; }
+    std::int64_t tick() const { return ledger_.tick(); }
+    std::int64_t frames() const { return ledger_.frames(); }
 
   private:
-    void endTick(const Framebuffer& picture, bool waitWentOn = false);
-    void admitKeys();
-    void join(char key);
+    // A tick ends, told to the hooks: waitWentOn says it only went on with a wait.
+    void endTick(const Framebuffer& picture, bool waitWentOn);
 
-    KeySchedule script_;
-    std::deque<char> queue_;
-    HeadlessLimits limits_;
     HeadlessHooks hooks_;
-    ComputerPilots* computer_;
-    bool frameBegun_ = false;    // the tick in progress draws a frame of play
+    TickLedger ledger_;
     bool stillWaiting_ = false;  // the last tick was a wait, and nothing but empty polls since
-    std::int64_t tick_ = 0;
-    std::int64_t frames_ = 0;
 };
 
 }  // namespace rymd

@@ -7,9 +7,9 @@
 #include <utility>
 #include <variant>
 
-#include "game/GameLoop.h"
 #include "platform/common/FileOutput.h"
 #include "platform/common/GifClip.h"
+#include "platform/common/PlayToEnd.h"
 #include "platform/common/PngImage.h"
 #include "platform/common/QuotedInput.h"
 #include "platform/common/RecordingFile.h"
@@ -31,17 +31,7 @@ HeadlessOutcome playHeadless(const KeyScript& keys, const HeadlessLimits& limits
     HeadlessPlatform platform(keys, limits, std::move(hooks), pilots ? &*pilots : nullptr);
     MixingRandom random;
     Screen screen(platform, random);
-    if (limits.ticks <= 0) {
-        outcome.summary.end = "ticks";  // tick 0 is the limit: nothing happens at all
-    } else {
-        try {
-            runGame(outcome.game, screen);
-        } catch (const GameTerminated&) {
-            outcome.summary.end = "terminated";
-        } catch (const RunEnded& ended) {
-            outcome.summary.end = ended.reason;
-        }
-    }
+    outcome.summary.end = playToEnd(outcome.game, screen, platform.ledger());
     outcome.summary.frames = platform.frames();
     outcome.summary.tick = platform.tick();
     outcome.picture = std::make_unique<Framebuffer>(screen.framebuffer());
@@ -50,11 +40,17 @@ HeadlessOutcome playHeadless(const KeyScript& keys, const HeadlessLimits& limits
 
 namespace {
 
-const char* endMeaning(const std::string& end) {
-    if (end == "terminated") return "the game ended";
-    if (end == "frames") return "the frame limit";
-    if (end == "waiting") return "a wait for the space bar that no key was left to end";
-    return "the tick limit";
+const char* endMeaning(RunEnd end) {
+    switch (end) {
+        case RunEnd::terminated:
+            return "the game ended";
+        case RunEnd::frames:
+            return "the frame limit";
+        case RunEnd::waiting:
+            return "a wait for the space bar that no key was left to end";
+        default:
+            return "the tick limit";
+    }
 }
 
 // The recording's pace and clock unless the command line gives them; the command line may
@@ -154,9 +150,10 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
 
     if (!options.state && !options.screenshot && !options.record && !options.gif && !options.wav) {
         // Nothing asked to be kept: say at least how it went, and how to keep it next time.
-        errors << "rymdduell: the run ended (\"" << run.end << "\": " << endMeaning(run.end)
-               << ") after " << run.frames << " frames at tick " << run.tick << ", scores "
-               << outcome.game.scores[1] << " to " << outcome.game.scores[2]
+        errors << "rymdduell: the run ended (\"" << runEndText(run.end)
+               << "\": " << endMeaning(run.end) << ") after " << run.frames << " frames at tick "
+               << run.tick << ", scores " << outcome.game.scores[1] << " to "
+               << outcome.game.scores[2]
                << "; --screenshot FILE.png and --state FILE.json save its results\n";
         return 0;
     }

@@ -35,6 +35,15 @@ constexpr int pausedWakeMs = 250;
 constexpr int padPollMs = 2;
 constexpr int pausedPadPollMs = 20;
 
+LedgerRules rulesOf(const WindowPlay& play) {
+    LedgerRules rules;
+    rules.fps = play.fps;
+    rules.clock = play.clock;
+    if (play.replay) rules.lastTick = play.replay->end;
+    rules.keyboard = !play.replay;  // a replay's keys are all its recording's
+    return rules;
+}
+
 std::array<bool, 2> seatsForPads(const ComputerPilots* computer) {
     if (!computer) return {true, true};
     return {!computer->play().seat(1), !computer->play().seat(2)};
@@ -69,9 +78,17 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
       pacer_(frequency_, play.fps, SDL_GetPerformanceCounter()),
       fps_(play.fps),
       startClock_(play.clock),
+      watching_(play.replay != nullptr),
       record_(play.record),
       computer_(play.computer),
-      title_(windowTitle) {
+      title_(windowTitle),
+      ledger_(
+          KeySchedule(play.replay ? play.replay->keys : KeyScript{}), rulesOf(play),
+          [this](std::int64_t tick, char key) {
+              joined_.push_back({tick, key});
+              if (record_) record_->keyJoined(tick, key);
+          },
+          play.computer) {
     // Nobody to pause for while a recording or a demonstration plays itself: P still does.
     pausesUnfocused_ = !play.replay && !(computer_ && computer_->play().demonstration());
     if (computer_) {
@@ -79,20 +96,6 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
         window_.setTitle(title_.c_str());
     }
     stats_.setPresentedThrough(window_.presentedThrough());
-    if (play.replay) {
-        replay_.emplace(play.replay->keys);
-        replayEnd_ = play.replay->end;
-        replay_->admit(0, [this](char key) { join(key, 0); });
-    }
-}
-
-std::optional<char> SdlPlatform::pollKey() {
-    if (closed_) throw WindowClosed{};
-    return keys_.pop();
-}
-
-double SdlPlatform::secondsSinceMidnight() {
-    return clockAt(startClock_, fps_, tick_);
 }
 
 OverlayText SdlPlatform::overlay() const {
@@ -130,10 +133,11 @@ void SdlPlatform::showFrame(const Framebuffer& picture) {
     }
     lastFrameEnd_ = now;
     lastTickWasFrame_ = true;
-    ++frames_;
+    ++framesShown_;
 }
 
 void SdlPlatform::waitTick(const Framebuffer& picture) {
+    ledger_.waitEnds();
     // A wait shows the same picture tick after tick: comparing costs far less than drawing.
     present(picture, false);
     holdUntilDeadline(true);
@@ -148,7 +152,7 @@ void SdlPlatform::holdUntilDeadline(bool wakeOnKey) {
         stats_.recordLate(now - pacer_.deadline() >= pacer_.period());
         while (SDL_PollEvent(&event)) handleEvent(event);
     } else {
-        const std::int64_t keysBefore = keysAdmitted_;
+        const std::int64_t keysBefore = ledger_.keysJoined();
         while (now < pacer_.deadline() && !closed_) {
             const double ms = static_cast<double>(pacer_.deadline() - now) * 1000.0 / frequency_;
             if (waitEvent(event, static_cast<int>(std::ceil(ms)), padPollMs)) {
@@ -157,7 +161,7 @@ void SdlPlatform::holdUntilDeadline(bool wakeOnKey) {
             }
             now = SDL_GetPerformanceCounter();
             if (overlayChanged_ && lastPicture_) present(*lastPicture_, false);
-            if (wakeOnKey && keysAdmitted_ != keysBefore) break;
+            if (wakeOnKey && ledger_.keysJoined() != keysBefore) break;
         }
     }
     if (paused_ && !closed_) {
@@ -165,18 +169,11 @@ void SdlPlatform::holdUntilDeadline(bool wakeOnKey) {
         now = SDL_GetPerformanceCounter();
     }
     pacer_.endTick(now);
-    ++tick_;
-    if (replay_) replay_->admit(tick_, [this](char key) { join(key, tick_); });
-    const bool frameEnded = std::exchange(frameBegun_, false);
-    if (computer_) {
-        for (const char key : computer_->tickBegins(frameEnded)) join(key, tick_);
-    }
-    if (record_) record_->tickEnded(tick_);
-
+    if (record_) record_->tickEnded(ledger_.tick());
     afterEvents(now);
     if (window_.gone()) closed_ = true;
-    if (closed_) throw WindowClosed{};
-    if (replayEnd_ && tick_ >= *replayEnd_) throw ReplayEnded{};
+    if (closed_) ledger_.stop(RunEnd::closed);
+    ledger_.endTick();
 }
 
 void SdlPlatform::holdWhilePaused() {
@@ -238,21 +235,12 @@ void SdlPlatform::admit(std::optional<char> key) {
         if (!isGameKey(*key)) return;
         setPaused(false);  // and the key plays on, as it would have
     }
-    if (replay_) {
+    if (watching_) {
         // The recording plays the game; of the keyboard, only q ends the watching.
         if (*key == 'q') closed_ = true;
         return;
     }
-    // A key pressed during this tick's wait is first polled in the next tick: that is the
-    // tick a replay must let it join in.
-    join(*key, tick_ + 1);
-}
-
-void SdlPlatform::join(char key, std::int64_t tick) {
-    if (!keys_.push(key)) return;  // a full queue drops it, and so it never reached the game
-    ++keysAdmitted_;
-    joined_.push_back({tick, key});
-    if (record_) record_->keyJoined(tick, key);
+    ledger_.press(*key);
 }
 
 void SdlPlatform::handleEvent(const SDL_Event& event) {
@@ -335,7 +323,7 @@ void SdlPlatform::saveClip() {
     request.keys = joined_;
     request.fps = fps_;
     request.clock = startClock_;
-    request.until = tick_ + 1;
+    request.until = ledger_.tick() + 1;
     request.from = std::max<std::int64_t>(0, request.until - std::int64_t{clipSeconds} * fps_);
     if (!clip_.start(std::move(request), screenshotStem())) {
         showNotice("Rymdduell — a clip is being saved");

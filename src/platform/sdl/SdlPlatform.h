@@ -5,18 +5,17 @@
 #include <optional>
 
 #include "platform/Platform.h"
-#include "platform/common/KeySchedule.h"
 #include "platform/common/RecordingFile.h"
 #include "platform/common/TickClock.h"
+#include "platform/common/TickLedger.h"
 #include "platform/common/TickPacer.h"
 #include "platform/sdl/ChangedTiles.h"
 #include "platform/sdl/ClipInBackground.h"
 #include "platform/sdl/FrameStats.h"
 #include "platform/sdl/KeyMap.h"
-#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/PictureOverlay.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlPads.h"
-#include "platform/common/KeyQueue.h"
 #include "platform/sdl/SdlRun.h"
 #include "platform/sdl/SdlVideo.h"
 #include "platform/sdl/SdlWindow.h"
@@ -26,36 +25,27 @@ struct SDL_KeyboardEvent;
 
 namespace rymd {
 
-// The player closed the window or the program was asked to stop (SIGINT, SIGTERM). Thrown
-// from the next tick or poll, so the game unwinds the way it does on "q".
-struct WindowClosed {};
-
-// A replay reached the tick at which its recording ended.
-struct ReplayEnded {};
-
 // What a window game plays and keeps, settled before the window opens.
 struct WindowPlay {
     int fps = defaultFps;
-    double clock = defaultClock;        // seconds since midnight at tick 0
-    const Recording* replay = nullptr;  // keys to play instead of the keyboard's
-    RecordingFile* record = nullptr;    // where the keys that join the game go
+    double clock = defaultClock;         // seconds since midnight at tick 0
+    const Recording* replay = nullptr;   // keys to play instead of the keyboard's
+    RecordingFile* record = nullptr;     // where the keys that join the game go
     ComputerPilots* computer = nullptr;  // presses its keys into the queue as each tick begins
 };
 
 // The game on a desktop: a window, the keyboard and the wall clock. Each tick is held to an
 // absolute deadline on the performance counter, so the pace neither drifts nor follows the
-// display's refresh.
+// display's refresh. Closing the window or asking the program to stop (SIGINT, SIGTERM) ends the
+// run as the next tick begins, so the game unwinds the way it does on "q".
 class SdlPlatform final : public Platform {
   public:
     SdlPlatform(const WindowSettings& settings,
                 const WindowPlay& play);  // throws WindowUnavailable
 
-    std::optional<char> pollKey() override;
-    double secondsSinceMidnight() override;
-    void beginFrame() override {
-        ++framesRendered_;
-        frameBegun_ = true;
-    }
+    std::optional<char> pollKey() override { return ledger_.pollKey(); }
+    double secondsSinceMidnight() override { return ledger_.secondsSinceMidnight(); }
+    void beginFrame() override { ledger_.beginFrame(); }
     void showFrame(const Framebuffer& picture) override;
     void waitTick(const Framebuffer& picture) override;
     void cue(SoundCue cue) override { audio_.cue(cue); }
@@ -63,9 +53,10 @@ class SdlPlatform final : public Platform {
     const FrameStats& stats() const { return stats_; }
     const std::string& soundNote() const { return audio_.note(); }
     const std::optional<std::string>& windowNotice() const { return window_.notice(); }
-    std::int64_t frames() const { return frames_; }  // frames shown, the title's passes too
-    std::int64_t framesRendered() const { return framesRendered_; }
-    std::int64_t tick() const { return tick_; }
+    std::int64_t framesShown() const { return framesShown_; }  // the title's passes too
+    TickLedger& ledger() { return ledger_; }
+    std::int64_t frames() const { return ledger_.frames(); }
+    std::int64_t tick() const { return ledger_.tick(); }
 
   private:
     // Ends the tick at its deadline, handling events meanwhile; a wait for the space bar
@@ -85,7 +76,6 @@ class SdlPlatform final : public Platform {
     void handleEvent(const SDL_Event& event);
     void handleKeyDown(const SDL_KeyboardEvent& key);
     void admit(std::optional<char> key);
-    void join(char key, std::int64_t tick);
     void saveScreenshot();
     void saveClip();
     void showNotice(const std::string& title);
@@ -100,8 +90,6 @@ class SdlPlatform final : public Platform {
     SdlAudio audio_;  // after the video, so it closes before SDL does
     SdlPads pads_;
     KeyMap keyMap_;
-    KeyQueue keys_;
-    std::int64_t keysAdmitted_ = 0;
     bool closed_ = false;
     bool repaint_ = false;  // the window needs the picture drawn again
     bool paused_ = false;
@@ -115,21 +103,18 @@ class SdlPlatform final : public Platform {
 
     std::uint64_t frequency_ = 0;  // performance-counter counts a second
     TickPacer pacer_;              // after the window: its clock starts once the window is up
-    std::int64_t tick_ = 0;
     int fps_;
     double startClock_;  // seconds since midnight at tick 0
 
-    std::optional<KeySchedule> replay_;
-    std::optional<std::int64_t> replayEnd_;
+    bool watching_;  // a replay plays the game; of the keyboard only q and Esc count
     RecordingFile* record_;
     ComputerPilots* computer_;
-    bool frameBegun_ = false;  // the tick in progress draws a frame of play
-    std::string title_;        // says who flies which ship
-    KeyScript joined_;  // every key that joined the game: a clip replays them from the start
+    std::string title_;  // says who flies which ship
+    KeyScript joined_;   // every key that joined the game: a clip replays them from the start
     ClipInBackground clip_;
+    TickLedger ledger_;
 
-    std::int64_t frames_ = 0;
-    std::int64_t framesRendered_ = 0;
+    std::int64_t framesShown_ = 0;
     std::uint64_t lastFrameEnd_ = 0;
     bool lastTickWasFrame_ = false;
     FrameStats stats_;

@@ -1,7 +1,7 @@
 #include "platform/sdl/SdlRun.h"
 
-#include "game/GameLoop.h"
 #include "platform/common/FileOutput.h"
+#include "platform/common/PlayToEnd.h"
 #include "platform/common/RunOutputs.h"
 #include "platform/common/StateJson.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -9,23 +9,6 @@
 #include "screen/Screen.h"
 
 namespace rymd {
-namespace {
-
-// Plays until the game ends, however it ends, and says how.
-std::string play(Screen& screen, GameState& game) {
-    try {
-        runGame(game, screen);
-    } catch (const GameTerminated&) {
-        return "terminated";
-    } catch (const WindowClosed&) {
-        return "closed";
-    } catch (const ReplayEnded&) {
-        return "ticks";
-    }
-    return "terminated";  // runGame never returns; the game ends only by throwing
-}
-
-}  // namespace
 
 int runWindow(const WindowSettings& settings, std::ostream& out, std::ostream& errors) {
     if (const auto clash = clashingFiles({{"--replay", settings.replay},
@@ -76,14 +59,15 @@ int runWindow(const WindowSettings& settings, std::ostream& out, std::ostream& e
             errors << "rymdduell: " << *notice << "\n";
         MixingRandom random;
         Screen screen(platform, random);
-        const RunSummary run{play(screen, game), platform.framesRendered(), platform.tick()};
+        const RunEnd end = playToEnd(game, screen, platform.ledger());
+        const RunSummary run{end, platform.frames(), platform.tick()};
 
         OutputReport report(errors);
         if (record) report.written(*settings.record, record->finish(firstTickNotPlayed(run)));
         report.endState(settings.state, run, game);
         report.screenshot(settings.screenshot, screen.framebuffer());
         if (settings.stats) {
-            out << platform.stats().summary(platform.frames()) << "\n"
+            out << platform.stats().summary(platform.framesShown()) << "\n"
                 << platform.soundNote() << "\n";
         }
         return report.status();

@@ -13,11 +13,11 @@
 #include <variant>
 #include <vector>
 
-#include "game/GameLoop.h"
 #include "game/GameState.h"
 #include "icons/IconPicture.h"
 #include "platform/common/GameKeys.h"
 #include "platform/common/PictureExpand.h"
+#include "platform/common/PlayToEnd.h"
 #include "platform/common/Recording.h"
 #include "platform/common/StateJson.h"
 #include "platform/common/TickClock.h"
@@ -91,7 +91,6 @@ std::string scoreLine(const GameState& game) {
            std::to_string(static_cast<int>(game.scores[2]));
 }
 
-// How a game ended, in the game's own language.
 // Who flies which ship, in the page's language: "Spelare 1: du · Spelare 2: datorn (lätt)".
 std::string seatsInSwedish(const ComputerPlay& play) {
     std::string text;
@@ -111,36 +110,27 @@ std::string seatsInSwedish(const ComputerPlay& play) {
     return text;
 }
 
-std::string endingLine(const std::string& reason, const GameState& game) {
-    if (reason == "terminated") {
-        for (int player : {1, 2}) {
-            if (game.scores[player] >= 5) {
-                return "Spelare " + std::to_string(player) + " vann med " + scoreLine(game) + ".";
+// How a game ended, in the game's own language.
+std::string endingLine(RunEnd end, const GameState& game) {
+    switch (end) {
+        case RunEnd::terminated:
+            for (int player : {1, 2}) {
+                if (game.scores[player] >= 5) {
+                    return "Spelare " + std::to_string(player) + " vann med " + scoreLine(game) +
+                           ".";
+                }
             }
-        }
-        return "Spelet avslutades med q vid " + scoreLine(game) + ".";
+            return "Spelet avslutades med q vid " + scoreLine(game) + ".";
+        case RunEnd::closed:
+            return "Spelet avslutades med Esc vid " + scoreLine(game) + ".";
+        case RunEnd::ticks:
+            return "Inspelningen är slut, vid " + scoreLine(game) + ".";
+        case RunEnd::waiting:  // a recording's keys can end no wait any more
+            return "Inspelningen är slut vid " + scoreLine(game) +
+                   ": den väntar på ett mellanslag som aldrig kommer.";
+        default:
+            return "Uppspelningen avbröts vid " + scoreLine(game) + ".";
     }
-    if (reason == "closed") return "Spelet avslutades med Esc vid " + scoreLine(game) + ".";
-    if (reason == "ticks") return "Inspelningen är slut, vid " + scoreLine(game) + ".";
-    if (reason == "waiting") {
-        return "Inspelningen är slut vid " + scoreLine(game) +
-               ": den väntar på ett mellanslag som aldrig kommer.";
-    }
-    return "Uppspelningen avbröts vid " + scoreLine(game) + ".";
-}
-
-// Plays one game to its end and says why it ended.
-std::string playOne(WebPlatform& platform, GameState& game, Screen& screen) {
-    playing = &platform;
-    std::string reason = "terminated";
-    try {
-        runGame(game, screen);
-    } catch (const GameTerminated&) {
-    } catch (const PlayStopped& stopped) {
-        reason = stopped.reason;
-    }
-    playing = nullptr;
-    return reason;
 }
 
 }  // namespace
@@ -239,18 +229,18 @@ int main() {
         MixingRandom random;
         Screen screen(platform, random);
         const double began = page::now();
-        const std::string reason = playOne(platform, game, screen);
+        playing = &platform;
+        const RunEnd end = playToEnd(game, screen, platform.ledger());
+        playing = nullptr;
         const double playedMs = page::now() - began;
-        // Stopped by the page, a game ends as a closed window's does.
-        const bool own = reason == "terminated" || reason == "ticks" || reason == "waiting";
-        const RunSummary run{own ? reason : "closed", platform.frames(), platform.tick()};
+        const RunSummary run{end, platform.frames(), platform.tick()};
         page::finished(recordingEndLine(firstTickNotPlayed(run)), stateJson(run, game));
         platform.present(screen.framebuffer());
         if (still) {
             page::still(playedMs);
             return 0;
         }
-        if (reason != "dropped") page::ended(endingLine(reason, game));
+        if (end != RunEnd::dropped) page::ended(endingLine(end, game));
         // A recording dropped on the page is watched next; otherwise people play again.
         if (page::recordingWaiting() && dropped) {
             play = std::move(*dropped);

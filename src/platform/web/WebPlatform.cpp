@@ -20,12 +20,23 @@ std::uint64_t counterNow() {
     return static_cast<std::uint64_t>(page::now() * 1000.0);
 }
 
+LedgerRules rulesOf(const WebPlay& play) {
+    LedgerRules rules;
+    rules.fps = play.fps;
+    rules.clock = play.clock;
+    rules.lastTick = play.end;
+    rules.keyboard = !play.watch && !play.still;  // else the keys are all the link's
+    return rules;
+}
+
 }  // namespace
 
 WebPlatform::WebPlatform(WebPlay play, ComputerPilots* computer)
     : play_(std::move(play)),
-      schedule_(std::move(play_.keys)),
-      computer_(computer),
+      ledger_(
+          KeySchedule(std::move(play_.keys)), rulesOf(play_),
+          [](std::int64_t tick, char key) { page::keyJoined(recordingKeyLine(tick, key)); },
+          computer),
       rgba_(
           std::make_unique<std::uint32_t[]>(std::size_t{Framebuffer::width} * Framebuffer::height)),
       shown_(std::make_unique<Framebuffer>()),
@@ -34,16 +45,6 @@ WebPlatform::WebPlatform(WebPlay play, ComputerPilots* computer)
     page::began(recordingHeader(play_.clock, play_.fps));
     page::pausesWhenHidden(!play_.watch && !play_.still &&
                            !(computer && computer->play().demonstration()));
-    schedule_.admit(0, [this](char key) { join(key, 0); });
-}
-
-std::optional<char> WebPlatform::pollKey() {
-    if (stopWatching_) throw PlayStopped{"stopped"};
-    return keys_.pop();
-}
-
-double WebPlatform::secondsSinceMidnight() {
-    return clockAt(play_.clock, play_.fps, tick_);
 }
 
 void WebPlatform::present(const Framebuffer& picture) {
@@ -59,12 +60,7 @@ void WebPlatform::showFrame(const Framebuffer& picture) {
 }
 
 void WebPlatform::waitTick(const Framebuffer& picture) {
-    // Tick boundary, the headless rule: a wait that no key is left to end is where a run of
-    // given keys stops, a still picture's and a recording's alike (people may yet press one).
-    if ((play_.still || play_.watch) && keys_.empty() && schedule_.done() &&
-        !(computer_ && computer_->closesWaits())) {
-        throw PlayStopped{"waiting"};
-    }
+    ledger_.waitEnds();
     if (!play_.still && (!shownValid_ || std::memcmp(shown_->pixels.data(), picture.pixels.data(),
                                                      picture.pixels.size()) != 0)) {
         // A wait shows the same picture tick after tick: comparing costs far less than drawing.
@@ -81,27 +77,20 @@ void WebPlatform::endTick(bool wakeOnKey) {
             lastYield_ = page::now();
         }
     } else {
-        const std::int64_t keysBefore = keysJoined_;
+        const std::int64_t keysBefore = ledger_.keysJoined();
         std::uint64_t now = counterNow();
         while (now < pacer_.deadline() || !page::started()) {
             page::sleepUntil(static_cast<double>(pacer_.deadline()) / 1000.0, wakeOnKey);
             now = counterNow();
-            if (page::recordingWaiting() || stopWatching_ || escaped_) break;
-            if (wakeOnKey && keysJoined_ != keysBefore) break;
+            if (page::recordingWaiting() || ledger_.stopping()) break;
+            if (wakeOnKey && ledger_.keysJoined() != keysBefore) break;
         }
         // A tick that ended long past its deadline (a hidden tab, the wait before the first
         // click) starts the pace afresh instead of racing to catch up.
         pacer_.endTick(now);
     }
-    ++tick_;
-    if (escaped_) throw PlayStopped{"closed"};
-    if (play_.end && tick_ >= *play_.end) throw PlayStopped{"ticks"};
-    schedule_.admit(tick_, [this](char key) { join(key, tick_); });
-    const bool frameEnded = std::exchange(frameBegun_, false);
-    if (computer_) {
-        for (const char key : computer_->tickBegins(frameEnded)) join(key, tick_);
-    }
-    if (page::recordingWaiting()) throw PlayStopped{"dropped"};
+    if (page::recordingWaiting()) ledger_.stop(RunEnd::dropped);
+    ledger_.endTick();
 }
 
 void WebPlatform::keyPressed(char key) {
@@ -109,30 +98,18 @@ void WebPlatform::keyPressed(char key) {
     if (play_.watch) {
         // The recording plays the game; of the keyboard, only q ends the watching.
         if (key == 'q') {
-            stopWatching_ = true;
+            ledger_.stop(RunEnd::stopped);
             page::wake();
         }
         return;
     }
-    // A key pressed while a tick sleeps is first polled in the next tick: that is the tick a
-    // replay must let it join in.
-    join(key, tick_ + 1);
+    ledger_.press(key);
 }
 
 void WebPlatform::escapePressed() {
-    if (play_.watch) {
-        stopWatching_ = true;
-    } else {
-        escaped_ = true;
-    }
+    ledger_.stop(play_.watch ? RunEnd::stopped : RunEnd::closed);
     page::setPaused(false);  // a paused game ends too
     page::wake();
-}
-
-void WebPlatform::join(char key, std::int64_t tick) {
-    if (!keys_.push(key)) return;  // a full queue drops it, as a keyboard buffer does
-    ++keysJoined_;
-    page::keyJoined(recordingKeyLine(tick, key));
 }
 
 }  // namespace rymd

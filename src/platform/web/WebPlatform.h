@@ -6,26 +6,18 @@
 #include <string>
 
 #include "platform/Platform.h"
-#include "platform/common/KeyQueue.h"
-#include "platform/common/KeySchedule.h"
+#include "platform/common/TickLedger.h"
 #include "platform/common/TickPacer.h"
 #include "platform/web/WebLink.h"
 #include "platform/web/WebSound.h"
 
 namespace rymd {
 
-// The game stopped for a reason of the page's, not the game's: "ticks" (the link's or the
-// recording's last tick began), "waiting" (a ?ticks link waits for a space no key is left to
-// give, or a recording whose keys can end no more waits), "stopped" (q or Esc while watching),
-// "dropped" (a recording dropped on the page).
-struct PlayStopped {
-    std::string reason;
-};
-
 // The game in a browser tab. Each tick is held to an absolute deadline on the page's clock
 // by sleeping in JavaScript, so the browser keeps its processor between ticks and a fast
 // display never speeds the game up. A still picture (?ticks) is played through at once, as
-// headless plays it.
+// headless plays it. The page stops a game as its next tick begins: q or Esc while watching
+// ("stopped"), Esc while people play ("closed"), a recording dropped on the page ("dropped").
 class WebPlatform final : public Platform {
   public:
     // computer: the pilots of the ships the computer flies, if any; they press their keys into
@@ -33,12 +25,9 @@ class WebPlatform final : public Platform {
     // The play's keys move into the platform: a big recording is held once, not twice.
     explicit WebPlatform(WebPlay play, ComputerPilots* computer = nullptr);
 
-    std::optional<char> pollKey() override;
-    double secondsSinceMidnight() override;
-    void beginFrame() override {
-        ++frames_;
-        frameBegun_ = true;
-    }
+    std::optional<char> pollKey() override { return ledger_.pollKey(); }
+    double secondsSinceMidnight() override { return ledger_.secondsSinceMidnight(); }
+    void beginFrame() override { ledger_.beginFrame(); }
     void showFrame(const Framebuffer& picture) override;
     void waitTick(const Framebuffer& picture) override;
     // A still picture is played through at once: nothing to hear.
@@ -55,29 +44,21 @@ class WebPlatform final : public Platform {
     // Shows the picture now, whatever the pace.
     void present(const Framebuffer& picture);
 
-    std::int64_t tick() const { return tick_; }
-    std::int64_t frames() const { return frames_; }
+    TickLedger& ledger() { return ledger_; }
+    std::int64_t tick() const { return ledger_.tick(); }
+    std::int64_t frames() const { return ledger_.frames(); }
 
   private:
     void endTick(bool wakeOnKey);
-    void join(char key, std::int64_t tick);
 
     WebPlay play_;
-    KeyQueue keys_;
-    KeySchedule schedule_;
-    ComputerPilots* computer_;
-    bool frameBegun_ = false;  // a frame of play, not a title pass or a wait, ends this tick
-    std::int64_t keysJoined_ = 0;
-    bool stopWatching_ = false;
-    bool escaped_ = false;
+    TickLedger ledger_;
 
     std::unique_ptr<std::uint32_t[]> rgba_;  // the picture as the canvas takes it
     std::unique_ptr<Framebuffer> shown_;
     bool shownValid_ = false;
 
     TickPacer pacer_;
-    std::int64_t tick_ = 0;
-    std::int64_t frames_ = 0;
     double lastYield_ = 0;
 };
 
