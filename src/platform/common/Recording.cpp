@@ -395,4 +395,24 @@ std::string recordingText(const Recording& recording) {
     return text;
 }
 
+std::variant<Pace, std::string> settlePace(const Recording& recording, const PaceGiven& given,
+                                           Pace pace, std::string_view whose) {
+    const auto contradiction = [&](std::string_view name, const std::string& given,
+                                   std::string_view header, const std::string& recorded) {
+        return std::string(name) + given + " contradicts " + std::string(whose) + " " +
+               std::string(header) + " " + recorded;
+    };
+    if (given.fps && recording.fps && *given.fps != *recording.fps) {
+        return contradiction(given.fpsName, std::to_string(*given.fps), "fps",
+                             std::to_string(*recording.fps));
+    }
+    if (given.clock && recording.clock && *given.clock != *recording.clock) {
+        return contradiction(given.clockName, clockText(*given.clock), "clock",
+                             clockText(*recording.clock));
+    }
+    pace.fps = recording.fps.value_or(given.fps.value_or(pace.fps));
+    pace.clock = recording.clock.value_or(given.clock.value_or(pace.clock));
+    return pace;
+}
+
 }  // namespace rymd

@@ -78,4 +78,23 @@ std::string recordingReachedLine(std::int64_t tick);
 // The whole recording as text (a key script when its version is 0), which reads back the same.
 std::string recordingText(const Recording& recording);
 
+// The pace and clock a run plays at.
+struct Pace {
+    int fps;
+    double clock;
+};
+// What a command line or a link gives for them, and how it spells them ("--fps ", "?fps=").
+struct PaceGiven {
+    std::optional<int> fps;
+    std::optional<double> clock;
+    std::string_view fpsName = "--fps ";
+    std::string_view clockName = "--clock ";
+};
+// A recording's pace and clock where its header has them, else what is given, else `pace`.
+// What is given may only repeat the header, so a replay is never quietly a different game:
+// otherwise the message, such as "--fps 30 contradicts the recording's fps 60" (`whose` is
+// "the recording's" there).
+std::variant<Pace, std::string> settlePace(const Recording& recording, const PaceGiven& given,
+                                           Pace pace, std::string_view whose);
+
 }  // namespace rymd

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 #include <ostream>
-#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -53,25 +52,6 @@ const char* endMeaning(RunEnd end) {
     }
 }
 
-// The recording's pace and clock unless the command line gives them; the command line may
-// only repeat them, so a replay is never quietly a different game.
-std::optional<std::string> settle(const char* option, const char* header, const auto& given,
-                                  const auto& recorded, auto& value) {
-    if (given && recorded && *given != *recorded) {
-        const auto text = [](auto v) {
-            if constexpr (std::is_same_v<decltype(v), double>)
-                return clockText(v);
-            else
-                return std::to_string(v);
-        };
-        return std::string(option) + " " + text(*given) + " contradicts the recording's " + header +
-               " " + text(*recorded);
-    }
-    if (given) value = *given;
-    if (recorded) value = *recorded;
-    return std::nullopt;
-}
-
 }  // namespace
 
 int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
@@ -91,14 +71,14 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
         recording = std::move(*loaded);
     }
     HeadlessLimits limits = options.limits;
-    for (const auto& error :
-         {settle("--fps", "fps", options.fps, recording.fps, limits.fps),
-          settle("--clock", "clock", options.clock, recording.clock, limits.clock)}) {
-        if (error) {
-            errors << "rymdduell: " << *options.script << ": " << *error << "\n";
-            return 2;
-        }
+    const auto pace = settlePace(recording, {options.fps, options.clock},
+                                 {limits.fps, limits.clock}, "the recording's");
+    if (const auto* error = std::get_if<std::string>(&pace)) {
+        errors << "rymdduell: " << *options.script << ": " << *error << "\n";
+        return 2;
     }
+    limits.fps = std::get<Pace>(pace).fps;
+    limits.clock = std::get<Pace>(pace).clock;
     if (recording.end) limits.ticks = std::min(limits.ticks, *recording.end);
 
     // Checked before the run, so an output that cannot be written stops it before it starts.

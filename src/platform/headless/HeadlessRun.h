@@ -34,7 +34,6 @@ struct HeadlessOutcome {
     std::unique_ptr<Framebuffer> picture;
 };
 
-// Plays one game in memory from the given keys until the run ends.
 // Plays one game in memory from the given keys until the run ends; the computer flies the
 // ships `computer` gives it, its keys joining the queue as the script's do.
 HeadlessOutcome playHeadless(const KeyScript& keys, const HeadlessLimits& limits,

@@ -26,13 +26,15 @@ int runWindow(const WindowSettings& settings, std::ostream& out, std::ostream& e
         auto loaded = loadRecordingOrSay(*settings.replay, errors);
         if (!loaded) return 2;
         replay = std::move(*loaded);
-        if (settings.fps && replay.fps && *settings.fps != *replay.fps) {
-            errors << "rymdduell: " << *settings.replay << ": --fps " << *settings.fps
-                   << " contradicts the recording's fps " << *replay.fps << "\n";
+        const auto pace =
+            settlePace(replay, {settings.fps, std::nullopt}, {how.fps, defaultClock},
+                       "the recording's");
+        if (const auto* error = std::get_if<std::string>(&pace)) {
+            errors << "rymdduell: " << *settings.replay << ": " << *error << "\n";
             return 2;
         }
-        if (replay.fps) how.fps = *replay.fps;
-        how.clock = replay.clock.value_or(defaultClock);
+        how.fps = std::get<Pace>(pace).fps;
+        how.clock = std::get<Pace>(pace).clock;
         how.replay = &replay;
     }
     // Checked before the run, so an output that cannot be written stops it before it starts.

@@ -78,20 +78,13 @@ std::variant<WebPlay, std::string> playOfLink(const LinkParam& param,
         }
         keys = std::get<Recording>(std::move(parsed));
     }
-    // A recording's own pace and clock; the link may only repeat them.
-    if (fps && keys.fps && *fps != *keys.fps) {
-        return "?fps=" + *fpsText + " contradicts " + source + "'s fps " +
-               std::to_string(*keys.fps);
-    }
-    if (clock && keys.clock && *clock != *keys.clock) {
-        return "?clock=" + *clockText + " contradicts " + source + "'s clock " +
-               rymd::clockText(*keys.clock);
-    }
+    // Without the time of day, a link's keys play from noon, as headless.
     if (script || ticksText) play.clock = defaultClock;
-    if (clock) play.clock = *clock;
-    if (keys.clock) play.clock = *keys.clock;
-    if (fps) play.fps = *fps;
-    if (keys.fps) play.fps = *keys.fps;
+    const auto pace = settlePace(keys, {fps, clock, "?fps=", "?clock="}, {play.fps, play.clock},
+                                 std::string(source) + "'s");
+    if (const auto* error = std::get_if<std::string>(&pace)) return *error;
+    play.fps = std::get<Pace>(pace).fps;
+    play.clock = std::get<Pace>(pace).clock;
     if (keys.end) play.end = play.end ? std::min(*play.end, *keys.end) : *keys.end;
     play.keys = std::move(keys.keys);
     return play;
