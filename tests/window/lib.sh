@@ -78,11 +78,15 @@ await_window() {
         head -n1) || true
     [ -n "$window" ] || fail "no window appeared within 10 s ($1)"
 }
-start_game() {
+# launch_game OPTIONS...: the game, not waiting for its window (which may be gone at once).
+launch_game() {
     # In a folder of its own, where F12 puts its screenshots.
     (cd "$work/run" && exec "$game" "$@" >"$work/game.out" 2>"$work/game.err" </dev/null) &
     game_pid=$!
     pids+=("$game_pid")
+}
+start_game() {
+    launch_game "$@"
     await_window "rymdduell $*"
 }
 

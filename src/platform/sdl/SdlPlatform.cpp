@@ -26,6 +26,8 @@ static_assert(keyPosition::space == SDL_SCANCODE_SPACE);
 namespace {
 
 constexpr double titleNoticeSeconds = 4.0;
+// In the game's own language, as all of the window's texts are to be.
+const char* const replayTitle = "Rymdduell — inspelning: q eller Esc slutar";
 constexpr int clipSeconds = 30;
 // A paused game still looks a few times a second whether a notice in the title is due to go
 // or another program destroyed the window; between those it sleeps.
@@ -76,8 +78,10 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
     pausesUnfocused_ = !play.replay && !(computer_ && computer_->play().demonstration());
     if (computer_) {
         title_ = "Rymdduell — " + seatsText(computer_->play()) + " · space continues · q quits";
-        window_.setTitle(title_.c_str());
+    } else if (play.replay) {
+        title_ = replayTitle;  // the keys play no part: say only how to stop watching
     }
+    if (title_ != windowTitle) window_.setTitle(title_.c_str());
     stats_.setPresentedThrough(window_.presentedThrough());
     if (play.replay) {
         replay_.emplace(play.replay->keys);
@@ -136,6 +140,10 @@ void SdlPlatform::showFrame(const Framebuffer& picture) {
 void SdlPlatform::waitTick(const Framebuffer& picture) {
     // A wait shows the same picture tick after tick: comparing costs far less than drawing.
     present(picture, false);
+    // Tick boundary: a replay ends where headless ends it, at a wait for the space bar about
+    // to end a tick with the queue empty and no recorded key left to join it; else the window
+    // would show the wait for ever. (A replay never has the computer closing its waits.)
+    if (replay_ && replay_->done() && keys_.empty()) throw ReplayEnded{"waiting"};
     holdUntilDeadline(true);
     lastTickWasFrame_ = false;
 }

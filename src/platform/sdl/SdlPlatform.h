@@ -30,8 +30,11 @@ namespace rymd {
 // from the next tick or poll, so the game unwinds the way it does on "q".
 struct WindowClosed {};
 
-// A replay reached the tick at which its recording ended.
-struct ReplayEnded {};
+// A replay reached the tick at which its recording ended ("ticks"), or a wait for the space
+// bar that none of its keys is left to end ("waiting"), as headless ends there.
+struct ReplayEnded {
+    const char* end = "ticks";
+};
 
 // What a window game plays and keeps, settled before the window opens.
 struct WindowPlay {

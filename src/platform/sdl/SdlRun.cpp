@@ -19,8 +19,8 @@ std::string play(Screen& screen, GameState& game) {
         return "terminated";
     } catch (const WindowClosed&) {
         return "closed";
-    } catch (const ReplayEnded&) {
-        return "ticks";
+    } catch (const ReplayEnded& ended) {
+        return ended.end;
     }
     return "terminated";  // runGame never returns; the game ends only by throwing
 }
