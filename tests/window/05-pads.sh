@@ -72,3 +72,55 @@ await_exit 1 "Esc after --pad-player 2"
 got=$(recorded_keys "$work/pad2.rec")
 [ "$got" = "space 7 8 0 1" ] || fail "--pad-player 2: the pad and the keyboard sent '$got', not 'space 7 8 0 1'"
 echo "   --pad-player 2: the pad flies ship 2 ($got), said in the title"
+
+echo "-- a pad's press joins the game in the tick it is made in, as a key typed with it does"
+# Six times a pad and the keyboard at the same moment, at moments that fall anywhere in a tick:
+# each pair must join in one tick (the recording says which).
+cat >"$work/together.txt" <<'PADS'
+500 attach A
+800 button A start 1
+850 button A start 0
+1000 button A a 1
+1000 type 0
+1040 button A a 0
+1237 axis A leftx -32000
+1237 type 9
+1471 axis A leftx 0
+1471 type 8
+1713 button A a 1
+1713 type 0
+1760 button A a 0
+1949 axis A leftx 32000
+1949 type 7
+2188 axis A leftx 0
+2188 type 8
+PADS
+play_pads "$work/together.txt" --scale 1 --record "$work/together.rec"
+await_pads
+sleep 0.2
+keys Escape
+await_exit 1 "Esc after the pad and the keys together"
+got=$(grep -E '^[0-9]+ ' "$work/together.rec" | tail -n +2 | paste -d' ' - - |
+    awk '{ print ($1 == $3 ? "together" : "apart"), ($2 < $4 ? $2 $4 : $4 $2) }' | tr '\n' ' ')
+want="together 04 together 19 together 28 together 04 together 37 together 28 "
+[ "$got" = "$want" ] ||
+    fail "the pad's presses and the keys typed with them: $got, not $want: $(grep -E '^[0-9]' "$work/together.rec" | tr '\n' ' ')"
+echo "   six pad presses, each in the tick of the key typed with it"
+
+echo "-- a pad plugged in: the window still sleeps through a tick, at the title and in play"
+# How often the game's main thread went to sleep over two seconds (120 ticks): once a tick
+# and what the drawing takes. Reading a pad every few milliseconds would take hundreds more.
+echo "300 attach A" >"$work/idle.txt"
+play_pads "$work/idle.txt" --scale 1
+await_pads
+sleep 1  # the curtain has risen: the title waits
+for where in "at the title" "in play"; do
+    [ "$where" = "in play" ] && keys space && sleep 0.5
+    before=$(sleeps_of "$game_pid")
+    sleep 2
+    slept=$(($(sleeps_of "$game_pid") - before))
+    [ "$slept" -lt 360 ] || fail "with a pad plugged in, $where, the game slept $slept times in 2 s, 3 a tick or more"
+    echo "   $where: $slept sleeps in 2 s"
+done
+keys Escape
+await_exit 1 "Esc with a pad at rest"

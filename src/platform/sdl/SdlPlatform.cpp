@@ -32,10 +32,8 @@ constexpr int clipSeconds = 30;
 // A paused game still looks a few times a second whether a notice in the title is due to go
 // or another program destroyed the window; between those it sleeps.
 constexpr int pausedWakeMs = 250;
-// How often pads are looked at: in play, well within a tick; paused, often enough that a
-// pad's key going on feels at once.
-constexpr int padPollMs = 2;
-constexpr int pausedPadPollMs = 20;
+// Paused with pads plugged in, they are read this often: a pad's key going on feels at once.
+constexpr int pausedPadWakeMs = 20;
 
 std::array<bool, 2> seatsForPads(const ComputerPilots* computer) {
     if (!computer) return {true, true};
@@ -154,12 +152,12 @@ void SdlPlatform::holdUntilDeadline(bool wakeOnKey) {
     if (now > pacer_.deadline()) {
         // Behind: no waiting, only the events that came meanwhile.
         stats_.recordLate(now - pacer_.deadline() >= pacer_.period());
-        while (SDL_PollEvent(&event)) handleEvent(event);
     } else {
+        // Asleep until the deadline or an event: the pads are read once, at the end (below).
         const std::int64_t keysBefore = keysAdmitted_;
         while (now < pacer_.deadline() && !closed_) {
             const double ms = static_cast<double>(pacer_.deadline() - now) * 1000.0 / frequency_;
-            if (waitEvent(event, static_cast<int>(std::ceil(ms)), padPollMs)) {
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(ms)))) {
                 handleEvent(event);
                 while (SDL_PollEvent(&event)) handleEvent(event);
             }
@@ -168,6 +166,10 @@ void SdlPlatform::holdUntilDeadline(bool wakeOnKey) {
             if (wakeOnKey && keysAdmitted_ != keysBefore) break;
         }
     }
+    // Tick boundary: what the pads did during this tick joins the game as the next begins,
+    // as a key typed during it does.
+    takeEvents();
+    now = SDL_GetPerformanceCounter();
     if (paused_ && !closed_) {
         holdWhilePaused();
         now = SDL_GetPerformanceCounter();
@@ -191,10 +193,10 @@ void SdlPlatform::holdWhilePaused() {
     SDL_Event event;
     while (paused_ && !closed_) {
         if ((overlayChanged_ || repaint_) && lastPicture_) present(*lastPicture_, false);
-        if (waitEvent(event, pausedWakeMs, pausedPadPollMs)) {
+        if (SDL_WaitEventTimeout(&event, pads_.any() ? pausedPadWakeMs : pausedWakeMs)) {
             handleEvent(event);
-            while (SDL_PollEvent(&event)) handleEvent(event);
         }
+        takeEvents();
         afterEvents(SDL_GetPerformanceCounter());
         if (window_.gone()) closed_ = true;
     }
@@ -205,11 +207,10 @@ void SdlPlatform::holdWhilePaused() {
     lastTickWasFrame_ = false;
 }
 
-bool SdlPlatform::waitEvent(SDL_Event& event, int ms, int pollMs) {
-    if (!pads_.any()) return SDL_WaitEventTimeout(&event, ms) != 0;
-    if (SDL_PollEvent(&event)) return true;
-    SDL_Delay(static_cast<Uint32>(std::clamp(ms, 0, pollMs)));
-    return SDL_PollEvent(&event) != 0;
+void SdlPlatform::takeEvents() {
+    pads_.update();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(event);
 }
 
 void SdlPlatform::setPaused(bool paused) {
