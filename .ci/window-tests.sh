@@ -19,7 +19,7 @@ export RYMDDUELL=$game RYMD_SEND_CLOSE_REQUEST=$close_request RYMD_VIRTUAL_PADS=
 
 if [ $# -gt 0 ]; then
     scenarios=()
-    for name in "$@"; do scenarios+=(tests/window/*"$name"*.sh); done
+    for name in "$@"; do scenarios+=(tests/window/[0-9]*"$name"*.sh); done
 else
     scenarios=(tests/window/[0-9]*.sh)
 fi
