@@ -20,31 +20,10 @@ fi
 seconds=${RYMD_PRESENT_SECONDS:-10}
 replay=$PWD/tests/replays/duel.rec
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
+source tests/window/lib.sh
 # Large enough for 3x, 1920 x 1440.
-Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-pids+=("$xvfb")
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-
-hz=$(getconf CLK_TCK)
-# Processor time a process has used so far, user and system, in clock ticks. Neither name has
-# a blank in it, so the fields count plainly.
-used() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+start_xvfb 2048x1536
+xvfb=$xvfb_pid
 now() { date +%s%N; }
 
 printf '%-5s %-9s %8s %8s %8s %10s  %s\n' zoom way game% xvfb% total% "p99 ms" "presented through"
@@ -55,9 +34,9 @@ for scale in 1 2 3; do
         pid=$!
         pids+=("$pid")
         sleep 1.5  # past the window's opening and the title
-        g0=$(used "$pid") x0=$(used "$xvfb") t0=$(now)
+        g0=$(cpu_used "$pid") x0=$(cpu_used "$xvfb") t0=$(now)
         sleep "$seconds"
-        g1=$(used "$pid") x1=$(used "$xvfb") t1=$(now)
+        g1=$(cpu_used "$pid") x1=$(cpu_used "$xvfb") t1=$(now)
         kill -TERM "$pid"
         wait "$pid" || { echo "the game failed: $(cat "$work/err")" >&2; exit 1; }
         p99=$(sed -n 's/.*99th percentile \([0-9.]*\) ms.*/\1/p' "$work/stats")

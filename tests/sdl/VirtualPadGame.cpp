@@ -11,7 +11,10 @@
 //   axis PAD leftx|lefttrigger|righttrigger VALUE   -32768 to 32767
 //   button PAD a|start|left|right 0|1               left and right: the d-pad
 //   detach PAD
-// Once the last action is done, a line "pads done" goes to standard output.
+//   type DIGIT                 the key of that digit pressed and let go, as the keyboard's
+// Actions of one MS follow each other at once: a pad pressed and a key typed at the same
+// moment must join the game in the same tick. Once the last action is done, a line
+// "pads done" goes to standard output.
 #include <SDL.h>
 
 #include <atomic>
@@ -97,6 +100,10 @@ class Pads {
 
   private:
     void act(const Action& a) {
+        if (a.verb == "type") {
+            type(a.pad);
+            return;
+        }
         if (a.verb == "attach") {
             SDL_VirtualJoystickDesc desc{};
             desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -131,6 +138,24 @@ class Pads {
             for (int i = 0; i < SDL_NumJoysticks(); ++i) {
                 if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
             }
+        }
+    }
+
+    // As SDL hands the window a key of the number row; the game reads it by where it sits.
+    static void type(const std::string& digit) {
+        if (digit.size() != 1 || digit[0] < '0' || digit[0] > '9') {
+            std::cerr << "cannot type " << digit << ": only digits\n";
+            return;
+        }
+        const auto code = static_cast<SDL_Scancode>(
+            digit[0] == '0' ? SDL_SCANCODE_0 : SDL_SCANCODE_1 + (digit[0] - '1'));
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.scancode = code;
+            event.key.keysym.sym = SDL_GetKeyFromScancode(code);
+            SDL_PushEvent(&event);
         }
     }
 

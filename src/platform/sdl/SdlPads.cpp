@@ -19,8 +19,14 @@ std::string shipText(int player) {
 }  // namespace
 
 SdlPads::SdlPads(int firstPlayer, std::array<bool, 2> open) : seats_(firstPlayer, open) {
+    // Read only by update(), so that a wait for events sleeps with pads plugged in too.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     // Without game controllers the keyboard still plays: nothing to tell anyone.
     up_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+void SdlPads::update() {
+    if (up_) SDL_GameControllerUpdate();
 }
 
 SdlPads::~SdlPads() {

@@ -32,8 +32,12 @@ class SdlPads {
     std::optional<std::string> takeNotice();
     // A line a pad for the help, in the game's language.
     std::vector<std::string> helpLines() const;
-    // Pads are plugged in: SDL must then be polled for them, it cannot sleep on them.
+    // Pads are plugged in.
     bool any() const { return !pads_.empty(); }
+    // Reads the pads, plugged in or out and moved since the last look, into SDL's events.
+    // SDL cannot sleep on pads, only read them, and left to itself would read them at every
+    // look for events: every millisecond of a wait. We read them when input needs it instead.
+    void update();
 
   private:
     struct Pad {

@@ -26,14 +26,14 @@ static_assert(keyPosition::space == SDL_SCANCODE_SPACE);
 namespace {
 
 constexpr double titleNoticeSeconds = 4.0;
+// In the game's own language, as all of the window's texts are to be.
+const char* const replayTitle = "Rymdduell — inspelning: q eller Esc slutar";
 constexpr int clipSeconds = 30;
 // A paused game still looks a few times a second whether a notice in the title is due to go
 // or another program destroyed the window; between those it sleeps.
 constexpr int pausedWakeMs = 250;
-// How often pads are looked at: in play, well within a tick; paused, often enough that a
-// pad's key going on feels at once.
-constexpr int padPollMs = 2;
-constexpr int pausedPadPollMs = 20;
+// Paused with pads plugged in, they are read this often: a pad's key going on feels at once.
+constexpr int pausedPadWakeMs = 20;
 
 LedgerRules rulesOf(const WindowPlay& play) {
     LedgerRules rules;
@@ -93,8 +93,10 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
     pausesUnfocused_ = !play.replay && !(computer_ && computer_->play().demonstration());
     if (computer_) {
         title_ = "Rymdduell — " + seatsText(computer_->play()) + " · space continues · q quits";
-        window_.setTitle(title_.c_str());
+    } else if (play.replay) {
+        title_ = replayTitle;  // the keys play no part: say only how to stop watching
     }
+    if (title_ != windowTitle) window_.setTitle(title_.c_str());
     stats_.setPresentedThrough(window_.presentedThrough());
 }
 
@@ -150,12 +152,12 @@ void SdlPlatform::holdUntilDeadline(bool wakeOnKey) {
     if (now > pacer_.deadline()) {
         // Behind: no waiting, only the events that came meanwhile.
         stats_.recordLate(now - pacer_.deadline() >= pacer_.period());
-        while (SDL_PollEvent(&event)) handleEvent(event);
     } else {
+        // Asleep until the deadline or an event: the pads are read once, at the end (below).
         const std::int64_t keysBefore = ledger_.keysJoined();
         while (now < pacer_.deadline() && !closed_) {
             const double ms = static_cast<double>(pacer_.deadline() - now) * 1000.0 / frequency_;
-            if (waitEvent(event, static_cast<int>(std::ceil(ms)), padPollMs)) {
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(ms)))) {
                 handleEvent(event);
                 while (SDL_PollEvent(&event)) handleEvent(event);
             }
@@ -164,6 +166,10 @@ void SdlPlatform::holdUntilDeadline(bool wakeOnKey) {
             if (wakeOnKey && ledger_.keysJoined() != keysBefore) break;
         }
     }
+    // Tick boundary: what the pads did during this tick joins the game as the next begins,
+    // as a key typed during it does.
+    takeEvents();
+    now = SDL_GetPerformanceCounter();
     if (paused_ && !closed_) {
         holdWhilePaused();
         now = SDL_GetPerformanceCounter();
@@ -180,10 +186,10 @@ void SdlPlatform::holdWhilePaused() {
     SDL_Event event;
     while (paused_ && !closed_) {
         if ((overlayChanged_ || repaint_) && lastPicture_) present(*lastPicture_, false);
-        if (waitEvent(event, pausedWakeMs, pausedPadPollMs)) {
+        if (SDL_WaitEventTimeout(&event, pads_.any() ? pausedPadWakeMs : pausedWakeMs)) {
             handleEvent(event);
-            while (SDL_PollEvent(&event)) handleEvent(event);
         }
+        takeEvents();
         afterEvents(SDL_GetPerformanceCounter());
         if (window_.gone()) closed_ = true;
     }
@@ -194,11 +200,10 @@ void SdlPlatform::holdWhilePaused() {
     lastTickWasFrame_ = false;
 }
 
-bool SdlPlatform::waitEvent(SDL_Event& event, int ms, int pollMs) {
-    if (!pads_.any()) return SDL_WaitEventTimeout(&event, ms) != 0;
-    if (SDL_PollEvent(&event)) return true;
-    SDL_Delay(static_cast<Uint32>(std::clamp(ms, 0, pollMs)));
-    return SDL_PollEvent(&event) != 0;
+void SdlPlatform::takeEvents() {
+    pads_.update();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(event);
 }
 
 void SdlPlatform::setPaused(bool paused) {

@@ -70,9 +70,8 @@ class SdlPlatform final : public Platform {
     void toggleHelp();
     // After events: the title back from a notice, a finished clip said, the overlay redrawn.
     void afterEvents(std::uint64_t now);
-    // Waits up to `ms` for an event. SDL cannot sleep on game pads, only poll them, and would
-    // then poll every millisecond; with pads plugged in this looks every `pollMs` instead.
-    bool waitEvent(SDL_Event& event, int ms, int pollMs);
+    // Reads the pads and handles every event that came meanwhile.
+    void takeEvents();
     void handleEvent(const SDL_Event& event);
     void handleKeyDown(const SDL_KeyboardEvent& key);
     void admit(std::optional<char> key);

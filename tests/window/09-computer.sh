@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The computer in the window: said in the title, its keys recorded, replayed without it.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+find_game
+start_xvfb
+
+echo "-- the computer in the window: said in the title, its keys recorded, replayed without it"
+for seating in "2 easy" "both hard"; do
+    set -- $seating
+    start_game --scale 1 --fps 120 --computer "$1" --level "$2" --record "$work/pilot.rec" \
+        --state "$work/pilot.json" --screenshot "$work/pilot.png"
+    name=$(window_name)
+    case $1 in
+    2) expected="Rymdduell — player 1: you, 1 3 2 fire 4 · player 2: the computer (easy) · space continues · q quits" ;;
+    *) expected="Rymdduell — the computer flies both ships (hard) · space continues · q quits" ;;
+    esac
+    [ "$name" = "$expected" ] || fail "the window's title is '$name', not '$expected'"
+    focus
+    [ "$1" = 2 ] && keys space 1
+    sleep 5  # a demonstration closes the title itself after two seconds
+    # A box throws a q away: the space bar closes one the computer may have just scored into.
+    for _ in 1 2 3 4 5; do
+        running "$game_pid" || break
+        keys space q
+        sleep 0.6
+    done
+    await_exit 2 "q with --computer $seating"
+    grep -Eq '^[0-9]+ [7980]$' "$work/pilot.rec" || fail "the computer's keys were not recorded"
+    timeout 20 "$game" --headless --script "$work/pilot.rec" --state "$work/pilot-headless.json" \
+        --screenshot "$work/pilot-headless.png" || fail "the pilot's recording does not replay headless"
+    cmp -s "$work/pilot.json" "$work/pilot-headless.json" ||
+        fail "--computer $seating replays to another state: $(diff "$work/pilot.json" "$work/pilot-headless.json")"
+    [ "$(differing_pixels "$work/pilot.png" "$work/pilot-headless.png")" = 0 ] ||
+        fail "--computer $seating replays to another picture"
+    echo "   --computer $seating: $(grep -c '^[0-9]' "$work/pilot.rec") keys, the same headless without it"
+done
