@@ -8,8 +8,10 @@ namespace rymd::net {
 void RoundTrip::sample(Micros rtt) {
     if (rtt < Micros{0}) return;
     if (samples_ == 0) {
+        // One sample says nothing of the jitter yet: assume a little, and let the samples to
+        // come show more, rather than start the game with a delay it soon gives back.
         mean_ = rtt;
-        deviation_ = rtt / 2;
+        deviation_ = rtt / 8;
     } else {
         const Micros error = rtt - mean_;
         mean_ += error / 8;
