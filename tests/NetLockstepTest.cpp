@@ -277,6 +277,30 @@ TEST(NetLockstep, SilenceShowsTheNoticeWithinHalfASecondAndGivesUpAfterTenSecond
     EXPECT_LE(duel.now() - cut, Micros{10'100'000});
 }
 
+// A peer that still answers but sends no keys for the next tick (its window stalled): the
+// notice shows all the same, from the tick that waits.
+TEST(NetLockstep, ATickKeptWaitingShowsTheNoticeThoughThePeerStillAnswers) {
+    LockstepSession host(config(1, 2, 100));
+    Hello hello;
+    hello.programVersion = "0.1.0";
+    hello.seat = 2;
+    hello.peerSession = 100;
+    Micros now{1'000'000};
+    host.receive(writePacket({1, 200, hello}), now);
+    host.receive(writePacket({2, 200, Keys{0, 0, 3, {}, 0, 0, 0}}), now);
+    for (int t = 0; t < 3; ++t) ASSERT_TRUE(host.beginTick(now));
+    const Micros stall = now;
+    std::uint32_t sequence = 3;
+    for (; now < stall + Micros{600'000}; now += Micros{10'000}) {
+        if ((now - stall).count() % 50'000 == 0)
+            host.receive(writePacket({sequence++, 200, Keys{3, 3, 0, {}, 0, 0, 0}}), now);
+        host.outgoing(now);
+        EXPECT_FALSE(host.beginTick(now));
+        EXPECT_EQ(host.waiting(now), now - stall >= Micros{300'000}) << (now - stall).count();
+    }
+    EXPECT_EQ(host.phase(), Phase::playing);
+}
+
 TEST(NetLockstep, ACleanQuitEndsTheOtherSideWithinARoundTrip) {
     SimulatedDuel duel({config(1, 3, 11), {}, {}}, {config(2, 3, 22), {}, {}}, {40, 0, 0, 0}, 5);
     duel.run(60, std::chrono::seconds(10));
