@@ -1,6 +1,5 @@
 #include "net/PacketCodec.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -57,6 +56,18 @@ class Writer {
   private:
     std::vector<std::uint8_t> bytes_;
 };
+
+// The bits of a double and back (std::bit_cast is missing from the browser build's library).
+double doubleOf(std::uint64_t bits) {
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+std::uint64_t bitsOf(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 bool printable(char c) {
     return c >= 0x20 && c <= 0x7e;
@@ -144,7 +155,7 @@ std::optional<Body> readBody(PacketType type, Cursor& in, const std::string& hel
             Hello hello;
             hello.programVersion = helloVersion;
             hello.fps = in.u16();
-            hello.clock = std::bit_cast<double>(in.u64());
+            hello.clock = doubleOf(in.u64());
             hello.seat = in.u8();
             hello.peerSession = in.u32();
             hello.stamp = in.u32();
@@ -267,7 +278,7 @@ std::vector<std::uint8_t> writePacket(const Packet& packet) {
                 out.u8(static_cast<std::uint8_t>(b.programVersion.size()));
                 for (char c : b.programVersion) out.u8(static_cast<std::uint8_t>(c));
                 out.u16(b.fps);
-                out.u64(std::bit_cast<std::uint64_t>(b.clock));
+                out.u64(bitsOf(b.clock));
                 out.u8(b.seat);
                 out.u32(b.peerSession);
                 out.u32(b.stamp);

@@ -17,11 +17,11 @@ static_assert(std::endian::native == std::endian::little,
 // built for, so a native build and the browser's agree. Not for secrets: a desync check.
 inline std::uint64_t hashWords(std::span<const std::uint8_t> bytes, std::uint64_t seed = 0) {
     constexpr std::uint64_t odd = 0x9e3779b97f4a7c15ull;
-    std::uint64_t h = seed ^ (bytes.size() * odd);
+    // The added constant keeps a word from ever cancelling the state to a fixed point.
+    std::uint64_t h = seed ^ (0x243f6a8885a308d3ull + bytes.size() * odd);
     const auto mix = [&h](std::uint64_t word) {
-        h ^= word;
-        h *= 0xbf58476d1ce4e5b9ull;
-        h ^= h >> 31;
+        h ^= word * 0x9fb21c651e98df25ull;
+        h = ((h << 29) | (h >> 35)) * 0xbf58476d1ce4e5b9ull + odd;
     };
     std::size_t at = 0;
     for (; at + 8 <= bytes.size(); at += 8) {
@@ -32,7 +32,7 @@ inline std::uint64_t hashWords(std::span<const std::uint8_t> bytes, std::uint64_
     if (at < bytes.size()) {
         std::uint64_t tail = 0;
         std::memcpy(&tail, bytes.data() + at, bytes.size() - at);
-        mix(tail ^ odd);
+        mix(tail);
     }
     h ^= h >> 29;
     h *= 0x94d049bb133111ebull;
