@@ -25,13 +25,15 @@ declare -A options=(
     [pen]="-dict=fuzz/pen.dict -max_len=65536 -timeout=10"
     [keyscript]="-max_len=4096 -timeout=10"
     [game]="-max_len=8192 -timeout=30"
+    [packet]="-max_len=4096 -timeout=10"
 )
 mkdir -p "$work/corpus/keyscript"
 cp tests/replays/*.rec "$work/corpus/keyscript/"
 
 echo "== fuzzing each target for ${seconds} s"
 pids=()
-for target in pen keyscript game; do
+targets=(pen keyscript game packet)
+for target in "${targets[@]}"; do
     mkdir -p "$work/corpus/$target" "$work/artifacts/$target"
     cp fuzz/corpus/"$target"/* "$work/corpus/$target/"
     # shellcheck disable=SC2086  # the options are words on purpose
@@ -41,8 +43,8 @@ for target in pen keyscript game; do
     pids+=($!)
 done
 failed=0
-for i in 0 1 2; do
-    target=$(echo pen keyscript game | cut -d' ' -f$((i + 1)))
+for i in "${!targets[@]}"; do
+    target=${targets[$i]}
     if wait "${pids[$i]}"; then
         echo "fuzz_$target: $(grep -m1 -o 'Done [0-9]* runs in [0-9]* second(s)' "$work/$target.log")"
     else

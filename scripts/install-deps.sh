@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config
-    libpng-dev libgif-dev libsdl2-dev libx11-dev libcli11-dev
+    libpng-dev libgif-dev libsdl2-dev libx11-dev libcli11-dev libenet-dev
     libgtest-dev googletest libbenchmark-dev
     xvfb xdotool x11-apps imagemagick sox
     clang libclang-rt-14-dev valgrind
