@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "game/GameState.h"
+#include "state/GameState.h"
 #include "pilot/Level.h"
 #include "pilot/Pilot.h"
 

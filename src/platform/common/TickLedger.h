@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "pilot/ComputerPilots.h"
-#include "platform/RunEnd.h"
+#include "machine/RunEnd.h"
 #include "platform/common/KeyQueue.h"
 #include "platform/common/KeySchedule.h"
 #include "platform/common/TickClock.h"

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "pilot/ComputerPilots.h"
-#include "platform/Platform.h"
+#include "machine/Platform.h"
 #include "platform/common/TickClock.h"
 #include "platform/common/TickLedger.h"
 

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "game/GameState.h"
+#include "state/GameState.h"
 #include "platform/common/Recording.h"
 #include "platform/common/StateJson.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "screen/Framebuffer.h"
+#include "machine/Framebuffer.h"
 
 namespace rymd {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Platform.h"
+#include "machine/Platform.h"
 #include "platform/common/RecordingFile.h"
 #include "platform/common/TickClock.h"
 #include "platform/common/TickLedger.h"

@@ -9,7 +9,7 @@
 
 #include "platform/sdl/Presenter.h"
 #include "platform/sdl/WindowSettings.h"
-#include "screen/Framebuffer.h"
+#include "machine/Framebuffer.h"
 
 struct SDL_Window;
 

@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "game/GameState.h"
+#include "state/GameState.h"
 #include "icons/IconPicture.h"
 #include "platform/common/GameKeys.h"
 #include "platform/common/PictureExpand.h"

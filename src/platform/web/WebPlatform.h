@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Platform.h"
+#include "machine/Platform.h"
 #include "platform/common/TickLedger.h"
 #include "platform/common/TickPacer.h"
 #include "platform/web/WebLink.h"
