@@ -203,46 +203,215 @@ async function touchTests() {
   }
 }
 
+// Where the page put the picture, and what it looks like there: the screenshot cut at the
+// picture's place. At a whole zoom, shrunk back by the zoom it is the headless picture and
+// the rest of the canvas is black but for the faint frame; at a fraction, nearly every pixel
+// is the nearest game pixel's colour (sharp, not blurred), and the colours on screen are few.
+async function pictureOnScreen(page, name, expected) {
+  const at = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const box = c.getBoundingClientRect();
+    return {place: RymdPage.place(), w: c.width, h: c.height, dpr: devicePixelRatio,
+            left: box.left, top: box.top, frame: RymdPage.frameColour};
+  });
+  const shot = path.join(work, `${name}.png`);
+  await page.screenshot({path: shot, captureBeyondViewport: false});
+  const p = at.place;
+  // The canvas's device pixels in the screenshot (which is in device pixels too).
+  const x = Math.round(at.left * at.dpr) + p.x, y = Math.round(at.top * at.dpr) + p.y;
+  const cut = path.join(work, `${name}-cut.png`);
+  execFileSync('convert', [shot, '-crop', `${p.w}x${p.h}+${x}+${y}`, '+repage', cut]);
+  const nearest = path.join(work, `${name}-nearest.png`);
+  execFileSync('convert', [expected, '-filter', 'point', '-resize', `${p.w}x${p.h}!`, nearest]);
+  const differ = differingPixels(cut, nearest);
+  const colours = Number(execFileSync('convert', [cut, '-format', '%k', 'info:']).toString());
+  // Everything around the picture and its frame: black.
+  const around = execFileSync('convert', [shot, '-crop', `${at.w}x${at.h}+${x - p.x}+${y - p.y}`,
+      '+repage', '-fill', 'black', '-draw',
+      `rectangle ${p.x - 1},${p.y - 1} ${p.x + p.w},${p.y + p.h}`, '-format', '%[fx:maxima]',
+      'info:']).toString();
+  const frame = p.x > 0 ? execFileSync('convert', [shot, '-crop', `1x${p.h}+${x - 1}+${y}`,
+      '+repage', '-format', '%[fx:maxima]', 'info:']).toString() : '0';
+  return {...at, differ, share: differ / (p.w * p.h), colours, around: Number(around),
+          frame: Number(frame)};
+}
+
+// A picture to look at: a few keys into a game, held by the pause (which is laid over the
+// canvas, so it is hidden for the screenshot), and the headless picture of the same keys.
+async function heldPicture(page, name) {
+  await waitFor(page, () => RymdPage.firstPictureAt !== null, 'the first picture');
+  await page.click('#gate');
+  await page.keyboard.press('Space');
+  await sleep(150);
+  for (const key of ['Digit1', 'Digit9', 'Digit4']) {
+    await page.keyboard.press(key);
+    await sleep(120);
+  }
+  await page.keyboard.press('KeyP');
+  await sleep(150);
+  await page.evaluate(() => { document.getElementById('paused').style.visibility = 'hidden'; });
+  const expected = path.join(work, `${name}-expected.png`);
+  writeFileSync(expected, Buffer.from((await page.evaluate(() => RymdPage.picture()))
+      .split(',')[1], 'base64'));
+  return expected;
+}
+
 // At every device-pixel ratio the page shows each game pixel as an exact square of screen
-// pixels, the rest black: the screenshot, cut at the picture's place and shrunk back by its
-// zoom, is the headless picture, and grown back it is the screenshot again.
+// pixels at a whole zoom, sharp at a fractional one.
 async function pixelRatioTests() {
-  const script = '0 space\n10 1\n10 9\n70 2\n70 8\n';
-  const ticks = 120;
-  const expected = path.join(work, 'ratio-expected.png');
-  writeFileSync(path.join(work, 'ratio.txt'), script);
-  execFileSync(game, ['--headless', '--script', path.join(work, 'ratio.txt'), '--ticks',
-                      String(ticks), '--screenshot', expected]);
   for (const ratio of ['1', '1.5', '2']) {
     const browser = await launch([`--force-device-scale-factor=${ratio}`]);
     try {
       const page = await browser.newPage();
-      await page.goto(`${site}/?ticks=${ticks}&script=${encodeURIComponent(script)}`);
-      await waitFor(page, () => RymdPage.playedMs !== null, 'the still picture');
-      await sleep(100);
-      const size = await page.evaluate(() => {
-        const c = document.getElementById('screen');
-        return {w: c.width, h: c.height, dpr: devicePixelRatio, cssW: c.clientWidth};
-      });
-      const shot = path.join(work, `ratio-${ratio}.png`);
-      await page.screenshot({path: shot, captureBeyondViewport: false});
-      const at = placement(size.w, size.h);
-      const cut = path.join(work, `ratio-${ratio}-cut.png`);
-      const grown = path.join(work, `ratio-${ratio}-grown.png`);
-      execFileSync('convert', [shot, '-crop', `${640 * at.zoom}x${480 * at.zoom}+${at.x}+${at.y}`,
-                               '+repage', cut]);
-      execFileSync('convert', [expected, '-filter', 'point', '-scale', `${100 * at.zoom}%`,
-                               grown]);
-      const differ = differingPixels(cut, grown);
-      const border = execFileSync('convert', [shot, '-fill', 'black', '-draw',
-          `rectangle ${at.x},${at.y} ${at.x + 640 * at.zoom - 1},${at.y + 480 * at.zoom - 1}`,
-          '-format', '%[fx:maxima]', 'info:']).toString();
-      check(`device-pixel ratio ${ratio}: exact at zoom ${at.zoom} on ${size.w}x${size.h}`,
-            Number(size.dpr) === Number(ratio) && differ === 0 && Number(border) === 0,
-            `ratio ${size.dpr}, ${differ} pixels differ, border ${border}`);
+      await page.goto(site + '/');
+      const expected = await heldPicture(page, `ratio-${ratio}`);
+      const seen = await pictureOnScreen(page, `ratio-${ratio}`, expected);
+      judgePicture(`device-pixel ratio ${ratio}`, seen);
     } finally {
       await browser.close();
     }
+  }
+}
+
+function judgePicture(name, seen) {
+  const p = seen.place;
+  if (p.zoom > 0) {
+    check(`${name}: exact at zoom ${p.zoom} on ${seen.w}x${seen.h}`,
+          seen.differ === 0 && seen.around === 0,
+          `${seen.differ} pixels differ, around ${seen.around}`);
+  } else {
+    check(`${name}: sharp at zoom ${(p.w / 640).toFixed(2)} on ${seen.w}x${seen.h} ` +
+          `(${(100 * seen.share).toFixed(2)} % of pixels not the nearest game pixel's, ` +
+          `${seen.colours} colours)`, seen.share < 0.02 && seen.around === 0,
+          `around ${seen.around}`);
+  }
+  if (p.x > 0) {
+    check(`${name}: a faint frame where the picture ends`, seen.frame > 0 && seen.frame < 0.2,
+          String(seen.frame));
+  }
+}
+
+// The devices people play on, emulated: the picture's size and sharpness, the buttons inside
+// the screen and off the picture, each player's at their own end.
+const devices = [
+  {name: 'phone upright', width: 390, height: 844, deviceScaleFactor: 3, touch: true},
+  {name: 'phone on its side', width: 844, height: 390, deviceScaleFactor: 3, touch: true},
+  {name: 'tablet upright', width: 820, height: 1180, deviceScaleFactor: 2, touch: true},
+  {name: 'tablet on its side', width: 1180, height: 820, deviceScaleFactor: 2, touch: true},
+  {name: 'laptop', width: 1366, height: 768, deviceScaleFactor: 1, touch: false},
+  {name: '4K screen', width: 1920, height: 1080, deviceScaleFactor: 2, touch: false},
+];
+
+async function deviceTests() {
+  const browser = await launch();
+  try {
+    for (const device of devices) {
+      const page = await browser.newPage();
+      await page.emulate({viewport: {width: device.width, height: device.height,
+                                     deviceScaleFactor: device.deviceScaleFactor,
+                                     isMobile: device.touch, hasTouch: device.touch,
+                                     isLandscape: device.width > device.height},
+                          userAgent: await browser.userAgent()});
+      await page.goto(site + '/');
+      const expected = await heldPicture(page, device.name.replace(/\W/g, '-'));
+      const seen = await pictureOnScreen(page, device.name.replace(/\W/g, '-'), expected);
+      const p = seen.place;
+      const cssW = p.w / seen.dpr, cssH = p.h / seen.dpr;
+      const share = (cssW * cssH) / (device.width * device.height);
+      console.log(`     ${device.name}: the picture ${cssW.toFixed(0)}x${cssH.toFixed(0)} CSS ` +
+                  `pixels, zoom ${(p.w / 640).toFixed(2)}, ${(100 * share).toFixed(1)} % of the screen`);
+      judgePicture(device.name, seen);
+      const upright = device.height > device.width;
+      if (upright) {
+        check(`${device.name}: the picture has the whole width`,
+              p.w >= seen.w - 2 * seen.dpr || p.zoom > 0 && p.w + 640 > seen.w, `${p.w} of ${seen.w}`);
+      }
+      if (device.touch) {
+        const layout = await page.evaluate(() => {
+          const box = (e) => e.getBoundingClientRect().toJSON();
+          return {buttons: [...document.querySelectorAll('.pad button')].map(
+                      (b) => ({key: b.dataset.key || b.dataset.act, player: b.closest('.pad').id,
+                               box: box(b)})),
+                  p2: getComputedStyle(document.getElementById('p2')).transform};
+        });
+        const picture = {left: seen.left + p.x / seen.dpr, top: seen.top + p.y / seen.dpr,
+                         right: seen.left + (p.x + p.w) / seen.dpr,
+                         bottom: seen.top + (p.y + p.h) / seen.dpr};
+        const outside = layout.buttons.filter((b) => b.box.left < -0.5 || b.box.top < -0.5 ||
+            b.box.right > device.width + 0.5 || b.box.bottom > device.height + 0.5);
+        check(`${device.name}: every button inside the screen`, outside.length === 0,
+              JSON.stringify(outside));
+        const over = layout.buttons.filter((b) => b.box.right > picture.left &&
+            b.box.left < picture.right && b.box.bottom > picture.top && b.box.top < picture.bottom);
+        check(`${device.name}: no button on the picture`, over.length === 0, JSON.stringify(over));
+        const ends = layout.buttons.every((b) => {
+          if (upright) return b.player === 'p1' ? b.box.top >= picture.bottom : b.box.bottom <= picture.top;
+          return b.player === 'p1' ? b.box.right <= picture.left : b.box.left >= picture.right;
+        });
+        check(`${device.name}: ${upright ? 'player 2 at the top, player 1 at the bottom' :
+              'player 1 on the left, player 2 on the right'}`, ends);
+        if (upright) {
+          check(`${device.name}: player 2's buttons turned to face them`,
+                /matrix\(-1, .*-1, 0, 0\)/.test(layout.p2), layout.p2);
+        }
+        check(`${device.name}: the buttons are large enough for thumbs`, layout.buttons.every(
+            (b) => b.key.length > 1 || (b.box.width >= 52 && b.box.height >= 52)));
+      }
+      await page.close();
+    }
+  } finally {
+    await browser.close();
+  }
+}
+
+// Two people on an upright tablet play a game by touch at zoom 2 or more: their buttons, a tap
+// on the picture for the space bar, their own pause, help and leave; the game played is the
+// game headless plays from its recording.
+async function uprightTabletGame() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.emulate({viewport: {width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true,
+                                   hasTouch: true, isLandscape: false},
+                        userAgent: await browser.userAgent()});
+    await page.goto(site + '/');
+    await waitFor(page, () => RymdPage.ready, 'the game');
+    check('a touch page says to tap, not to press a key',
+          /Tryck här/.test(await textOf(page, 'gatetext')), await textOf(page, 'gatetext'));
+    const footer = await page.evaluate(() => document.querySelector('footer').innerText);
+    check('a touch page shows no keyboard hints', !/mellanslag|tangent/.test(footer), footer);
+    const zoom = await page.evaluate(() => RymdPage.place().w / 640);
+    check(`the upright tablet plays at zoom 2 or more (${zoom.toFixed(2)})`, zoom >= 2);
+    const tap = async (selector) => {
+      const box = await (await page.$(selector)).boundingBox();
+      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+      await sleep(80);
+    };
+    await tap('#gatetext');
+    check('a tap on the start button starts', await page.evaluate(() => RymdPage.started));
+    await tap('#screen');
+    await sleep(150);
+    for (const key of ['1', '9', '2', '8', '4', '0']) await tap(`[data-key="${key}"]`);
+    await tap('#p2 [data-act="pause"]');
+    check('player 2\'s own pause pauses', await shown(page, 'paused'));
+    await tap('#p1 [data-act="pause"]');
+    check('and player 1\'s goes on', !(await shown(page, 'paused')));
+    await tap('#p1 [data-act="help"]');
+    check('the help button shows the help for touch', await shown(page, 'help') &&
+          /Tryck på bilden/.test(await page.evaluate(() => document.getElementById('help').innerText)));
+    await tap('#p1 [data-act="help"]');
+    check('and hides it', !(await shown(page, 'help')));
+    await tap('[data-key="3"]');
+    await tap('#p2 [data-act="leave"]');
+    const recording = await sameAsHeadless(page, 'upright tablet by touch', {closed: true});
+    check('the touch game\'s keys are the buttons tapped',
+          keyLines(recording).join(',') === 'space,1,9,2,8,4,0,3', keyLines(recording).join(','));
+    check('leave ends the game as Esc does', /med Esc/.test(await textOf(page, 'endline')));
+    await tap('#screen');
+    await waitFor(page, () => RymdPage.state === null, 'a new game after a tap at the end');
+    check('a tap on the picture at the end plays again', !(await shown(page, 'ending')));
+  } finally {
+    await browser.close();
   }
 }
 
@@ -865,7 +1034,8 @@ async function iconTests() {
 }
 
 const groups = [['keyboard', keyboardTests], ['touch', touchTests],
-                ['device-pixel ratios', pixelRatioTests],
+                ['device-pixel ratios', pixelRatioTests], ['devices', deviceTests],
+                ['upright tablet', uprightTabletGame],
                 ['recordings', recordingTests],
                 ['pause, help and Esc', pauseHelpEscTests], ['pads', padTests],
                 ['sound', soundTests], ['loading', loadingTests],

@@ -136,13 +136,16 @@ var RymdPage = (function () {
   try {
     new ResizeObserver(function (entries) {
       var entry = entries[entries.length - 1];
-      if (entry.devicePixelContentBoxSize) {
-        var box = entry.devicePixelContentBoxSize[0];
+      var ratio = window.devicePixelRatio || 1;
+      var w = Math.round(entry.contentRect.width * ratio);
+      var h = Math.round(entry.contentRect.height * ratio);
+      var box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+      // The exact box, unless it is plainly not in device pixels (Chromium's emulation of a
+      // device reports CSS pixels there).
+      if (box && Math.abs(box.inlineSize - w) <= 1 && Math.abs(box.blockSize - h) <= 1) {
         fitBackingStore(box.inlineSize, box.blockSize);
       } else {
-        var ratio = window.devicePixelRatio || 1;
-        fitBackingStore(Math.round(entry.contentRect.width * ratio),
-                        Math.round(entry.contentRect.height * ratio));
+        fitBackingStore(w, h);
       }
     }).observe(screenCanvas, {box: 'device-pixel-content-box'});
   } catch (e) {
@@ -679,6 +682,15 @@ var RymdPage = (function () {
     document.body.classList.add('touch');
     if (self.ready && !self.started) $('gatetext').textContent = 'Tryck här för att spela';
   }
+  // The buttons' size in whole CSS pixels (the style sheet's would be fractional): then the
+  // canvas between them starts on a whole pixel, and its picture is not blurred by a half.
+  function sizeButtons() {
+    var room = Math.min(window.innerWidth, window.innerHeight);
+    var size = Math.round(Math.max(52, Math.min(80, 0.16 * room)));
+    document.body.style.setProperty('--b', size + 'px');
+  }
+  sizeButtons();
+  window.addEventListener('resize', sizeButtons);
   if (navigator.maxTouchPoints > 0 || link.has('touch')) showTouch();
   window.addEventListener('touchstart', showTouch, {passive: true});
   Array.prototype.forEach.call(document.querySelectorAll('[data-key]'), function (button) {
