@@ -1033,6 +1033,239 @@ async function iconTests() {
   }
 }
 
+// Keys the game has no use for start the page once it is ready; at a game's end the space
+// bar plays again and Esc closes the box.
+async function startKeyTests() {
+  const browser = await launch();
+  try {
+    for (const key of ['Enter', 'ArrowLeft', 'Escape', 'F1']) {
+      const page = await browser.newPage();
+      await page.goto(site + '/');
+      await waitFor(page, () => RymdPage.ready, 'the game');
+      await page.keyboard.press(key);
+      await sleep(50);
+      check(`${key} starts the page, and only that`, await page.evaluate(
+          () => RymdPage.started && document.getElementById('help').hidden &&
+                RymdPage.lines.length === 0));
+      await page.close();
+    }
+    const page = await browser.newPage();
+    await page.goto(site + '/');
+    await waitFor(page, () => RymdPage.ready, 'the game');
+    check('the start is a real button', await page.evaluate(
+        () => document.getElementById('gatetext').tagName === 'BUTTON'));
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('Space');
+    await sleep(150);
+    await page.keyboard.press('KeyP');
+    await sleep(50);
+    check('"Paus" is said in the live region', (await textOf(page, 'said')) === 'Paus' &&
+          await page.evaluate(() => document.getElementById('said').getAttribute('aria-live')));
+    await page.keyboard.press('KeyP');
+    await page.keyboard.press('KeyQ');
+    await waitFor(page, () => RymdPage.state !== null, 'the end');
+    check('the ending line is said in the live region',
+          /avslutades med q/.test(await textOf(page, 'said')), await textOf(page, 'said'));
+    check('the button groups have roles', await page.evaluate(() =>
+        ['p1', 'p2'].every((id) => document.getElementById(id).getAttribute('role') === 'group') &&
+        document.querySelectorAll('.system[role="group"]').length === 2));
+    await page.keyboard.press('Escape');
+    check('Esc at the end closes the box', !(await shown(page, 'ending')));
+    await page.keyboard.press('Space');
+    await waitFor(page, () => RymdPage.state === null, 'a new game');
+    await page.keyboard.press('Space');
+    await sleep(100);
+    await page.keyboard.press('KeyQ');
+    await sameAsHeadless(page, 'played again by the space bar');
+  } finally {
+    await browser.close();
+  }
+}
+
+// Smooth pictures: at 60 ticks a second on a 60 Hz display, each display frame shows the next
+// tick's picture, none twice and none skipped. Measured while the computer plays itself: of
+// the frames inside stretches of play (boxes, where nothing moves, are left out).
+function smoothness(deltas) {
+  let frames = 0, repeated = 0, skipped = 0;
+  for (let i = 1; i + 1 < deltas.length; i++) {
+    const playing = deltas[i - 1] >= 1 && deltas[i + 1] >= 1;
+    if (!playing) continue;
+    frames++;
+    if (deltas[i] === 0) repeated++;
+    if (deltas[i] >= 2) skipped += deltas[i] - 1;
+  }
+  return {frames, repeated, skipped};
+}
+
+async function smoothnessTests() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(site + '/?computer=both&level=hard');
+    await waitFor(page, () => RymdPage.ready, 'the game');
+    await page.click('#gate');
+    await sleep(1000);
+    await page.evaluate(() => { RymdPage.frameTicks.length = 0; });
+    const seconds = Number(process.env.RYMD_SMOOTH_SECONDS || 20);
+    await sleep(seconds * 1000);
+    const deltas = await page.evaluate(() => RymdPage.frameTicks.slice());
+    const s = smoothness(deltas);
+    const share = (s.repeated + s.skipped) / Math.max(1, s.frames);
+    console.log(`     smoothness over ${seconds} s: ${s.frames} frames of play, ${s.repeated} ` +
+                `repeated, ${s.skipped} skipped (1 in ${(1 / Math.max(share, 1e-9)).toFixed(0)})`);
+    check('fewer than 1 in 500 display frames repeated or skipped',
+          s.frames > seconds * 30 && share < 1 / 500, JSON.stringify(s));
+  } finally {
+    await browser.close();
+  }
+}
+
+// The audio rests while it has nothing to do: paused, hidden, muted; playing, it runs.
+async function audioRestTests() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(site + '/');
+    await waitFor(page, () => RymdPage.ready, 'the game');
+    await page.click('#gate');
+    await page.keyboard.press('Space');
+    const state = async () => {
+      await sleep(150);
+      return page.evaluate(() => RymdPage.audio.state);
+    };
+    check('the audio runs while people play', (await state()) === 'running');
+    await page.keyboard.press('KeyP');
+    check('paused, the audio rests', (await state()) === 'suspended');
+    await page.keyboard.press('KeyP');
+    check('going on, it runs again', (await state()) === 'running');
+    await page.keyboard.press('KeyM');
+    check('muted, it rests', (await state()) === 'suspended');
+    await page.keyboard.press('KeyM');
+    check('heard again, it runs', (await state()) === 'running');
+    const busy = async () => (await page.metrics()).TaskDuration;
+    await page.keyboard.press('KeyP');
+    await sleep(300);
+    const before = await busy(), at = Date.now();
+    await sleep(3000);
+    const share = (await busy() - before) / ((Date.now() - at) / 1000);
+    check(`a paused page's main thread: ${(100 * share).toFixed(3)} % of a core, under 0.2 %`,
+          share < 0.002);
+  } finally {
+    await browser.close();
+  }
+}
+
+// Shares a finished game: "Dela" puts its recording, compressed, into the link's fragment,
+// and the link replays it on a fresh page to the same end.
+async function shareTests() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(site + '/');
+    await waitFor(page, () => RymdPage.ready, 'the game');
+    await page.click('#gate');
+    await page.keyboard.press('Space');
+    await sleep(150);
+    for (const key of ['Digit1', 'Digit9', 'Digit4', 'Digit0', 'Digit2', 'Digit8']) {
+      await page.keyboard.press(key);
+      await sleep(200);
+    }
+    await page.keyboard.press('KeyQ');
+    await waitFor(page, () => RymdPage.state !== null, 'the end');
+    const state = await page.evaluate(() => RymdPage.state);
+    const text = await page.evaluate(() => RymdPage.recordingText());
+    await page.click('#share');
+    await waitFor(page, () => !document.getElementById('sharelink').hidden, 'the link');
+    const url = await page.evaluate(() => document.getElementById('sharelink').value);
+    check('Dela gives a link with the recording in its fragment',
+          url.startsWith(site + '/#inspelning=') && !url.includes('?'), url);
+    console.log(`     a ${text.length}-byte recording, a ${url.length}-character link`);
+    const other = await browser.newPage();
+    await other.goto(url);
+    await other.click('#gate');
+    await waitFor(other, () => RymdPage.state !== null, 'the shared game\'s end');
+    const replayed = await other.evaluate(() => RymdPage.state);
+    check('the shared link replays the game to the same state',
+          replayed.replace(/^\{"end": "\w+"/, '') === state.replace(/^\{"end": "\w+"/, ''),
+          `\n  shared:   ${replayed}\n  original: ${state}`);
+    await sameAsHeadless(other, 'shared');
+    const broken = await browser.newPage();
+    await broken.goto(site + '/#inspelning=AAAA');
+    await waitFor(broken, () => !document.getElementById('failure').hidden, 'the refusal', 4000)
+        .catch(() => {});
+    check('a broken shared link is refused in plain words',
+          /#inspelning: länken är trasig/.test(await textOf(broken, 'failure')),
+          await textOf(broken, 'failure'));
+  } finally {
+    await browser.close();
+  }
+}
+
+// The page as a web app: its manifest and icon, installable by Chromium's own check, and,
+// once visited, playing without the server; a new version served is the one played.
+async function webAppTests() {
+  const http = await import('node:http');
+  const {readFileSync: read, existsSync} = await import('node:fs');
+  const root = path.join(work, 'site');
+  const types = {html: 'text/html', js: 'text/javascript', wasm: 'application/wasm',
+                 svg: 'image/svg+xml', webmanifest: 'application/manifest+json'};
+  let version = '';
+  const server = http.createServer((request, response) => {
+    let file = new URL(request.url, 'http://x').pathname.slice(1) || 'index.html';
+    if (!existsSync(path.join(root, file))) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    let body = read(path.join(root, file));
+    if (file === 'index.html') body = body.toString().replace('<title>Rymdduell', `<title>Rymdduell${version}`);
+    response.writeHead(200, {'Content-Type': types[file.split('.').pop()] || 'text/plain'});
+    response.end(body);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const own = `http://127.0.0.1:${server.address().port}`;
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(own + '/');
+    await waitFor(page, () => RymdPage.ready, 'the game');
+    const client = await page.createCDPSession();
+    const {installabilityErrors} = await client.send('Page.getInstallabilityErrors');
+    check('Chromium finds the page installable', installabilityErrors.length === 0,
+          JSON.stringify(installabilityErrors));
+    const head = await page.evaluate(() => ({
+      description: document.querySelector('meta[name="description"]').content,
+      theme: document.querySelector('meta[name="theme-color"]').content,
+      noscript: document.querySelector('noscript').textContent,
+      viewport: document.querySelector('meta[name="viewport"]').content}));
+    check('a description, a theme colour and a <noscript> that says the game needs JavaScript',
+          head.description.length > 20 && head.theme === '#000000' && /JavaScript/.test(head.noscript));
+    check('pinch zoom is not blocked', !/user-scalable=no|maximum-scale/.test(head.viewport),
+          head.viewport);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload();
+    await waitFor(page, () => navigator.serviceWorker.controller !== null, 'the service worker');
+    version = ' (ny)';
+    await page.reload();
+    await waitFor(page, () => RymdPage.ready, 'the game');
+    check('a new version served is the one played',
+          (await page.title()) === 'Rymdduell (ny)', await page.title());
+    await new Promise((resolve) => server.close(resolve));
+    server.closeAllConnections();
+    await page.reload();
+    await waitFor(page, () => RymdPage.ready, 'the game offline', 8000);
+    check('offline, the page loads from what it kept', (await page.title()) === 'Rymdduell (ny)');
+    await page.click('#gate');
+    await page.keyboard.press('Space');
+    await sleep(100);
+    await page.keyboard.press('KeyQ');
+    await sameAsHeadless(page, 'offline');
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
 const groups = [['keyboard', keyboardTests], ['touch', touchTests],
                 ['device-pixel ratios', pixelRatioTests], ['devices', deviceTests],
                 ['upright tablet', uprightTabletGame],
@@ -1041,7 +1274,9 @@ const groups = [['keyboard', keyboardTests], ['touch', touchTests],
                 ['sound', soundTests], ['loading', loadingTests],
                 ['dropped files', droppedFileTests], ['big recordings', bigRecordingTests],
                 ['end of keys', endOfKeysTests], ['bad links', badLinkTests],
-                ['recording bytes', recordingBytesTests], ['icon', iconTests]];
+                ['recording bytes', recordingBytesTests], ['icon', iconTests],
+                ['start keys', startKeyTests], ['smoothness', smoothnessTests],
+                ['audio rests', audioRestTests], ['share', shareTests], ['web app', webAppTests]];
 // RYMD_WEB_GROUPS='name;name' runs only those groups (while working on one).
 const only = (process.env.RYMD_WEB_GROUPS || '').split(';').filter((name) => name !== '');
 for (const [name, run] of groups.filter(([name]) => only.length === 0 || only.includes(name))) {
