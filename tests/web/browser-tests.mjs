@@ -1112,7 +1112,7 @@ async function smoothnessTests() {
     const s = smoothness(deltas);
     const share = (s.repeated + s.skipped) / Math.max(1, s.frames);
     console.log(`     smoothness over ${seconds} s: ${s.frames} frames of play, ${s.repeated} ` +
-                `repeated, ${s.skipped} skipped (1 in ${(1 / Math.max(share, 1e-9)).toFixed(0)})`);
+                `repeated, ${s.skipped} skipped` + (share > 0 ? ` (1 in ${(1 / share).toFixed(0)})` : ''));
     check('fewer than 1 in 500 display frames repeated or skipped',
           s.frames > seconds * 30 && share < 1 / 500, JSON.stringify(s));
   } finally {

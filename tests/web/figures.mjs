@@ -1,6 +1,6 @@
 // The web page's figures for bench/README.md, measured in Debian's headless chromium: the
 // time from navigation to the first picture, the renderer process's processor time while two
-// players play for 10 s, and a frame's time in WebAssembly against the native headless build.
+// players play for 10 s and while the game is paused, and a frame's time in WebAssembly against the native headless build.
 //
 //   node tests/web/figures.mjs SITE_URL RYMDDUELL
 import {execFileSync} from 'node:child_process';
@@ -75,6 +75,14 @@ try {
   }
   const cpu = (rendererSeconds() - before) / ((Date.now() - start) / 1000);
   console.log(`renderer process while playing 10 s: ${(100 * cpu).toFixed(1)} % of a core`);
+  // The same page paused: the ticks, the pictures and the audio all stand still.
+  await page.keyboard.press('KeyP');
+  await sleep(500);
+  const pausedBefore = rendererSeconds();
+  const pausedAt = Date.now();
+  await sleep(20000);
+  const paused = (rendererSeconds() - pausedBefore) / ((Date.now() - pausedAt) / 1000);
+  console.log(`renderer process paused for 20 s: ${(100 * paused).toFixed(2)} % of a core`);
   await page.close();
 
   // A frame's time: a long still link, played through at once, against the same headless.
