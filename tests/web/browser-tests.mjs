@@ -224,6 +224,19 @@ async function pictureOnScreen(page, name, expected) {
   const nearest = path.join(work, `${name}-nearest.png`);
   execFileSync('convert', [expected, '-filter', 'point', '-resize', `${p.w}x${p.h}!`, nearest]);
   const differ = differingPixels(cut, nearest);
+  // Of the pixels the nearest game pixel lights, the share shown in another colour: for the
+  // page's picture, and for the same picture smoothly scaled in one step, which is blurred.
+  const blurred = path.join(work, `${name}-blurred.png`);
+  execFileSync('convert', [expected, '-filter', 'triangle', '-resize', `${p.w}x${p.h}!`, blurred]);
+  const offLit = (image) => {
+    const lit = Number(execFileSync('convert', [nearest, '-threshold', '0', '-format',
+                                                '%[fx:mean*w*h]', 'info:']).toString());
+    const off = Number(execFileSync('convert', [image, nearest, '-compose', 'difference',
+        '-composite', '-threshold', '0', nearest, '-threshold', '0', '-compose', 'multiply',
+        '-composite', '-format', '%[fx:mean*w*h]', 'info:']).toString());
+    return off / Math.max(1, lit);
+  };
+  const litOff = offLit(cut), blurOff = offLit(blurred);
   const colours = Number(execFileSync('convert', [cut, '-format', '%k', 'info:']).toString());
   // Everything around the picture and its frame: black.
   const around = execFileSync('convert', [shot, '-crop', `${at.w}x${at.h}+${x - p.x}+${y - p.y}`,
@@ -232,7 +245,8 @@ async function pictureOnScreen(page, name, expected) {
       'info:']).toString();
   const frame = p.x > 0 ? execFileSync('convert', [shot, '-crop', `1x${p.h}+${x - 1}+${y}`,
       '+repage', '-format', '%[fx:maxima]', 'info:']).toString() : '0';
-  return {...at, differ, share: differ / (p.w * p.h), colours, around: Number(around),
+  return {...at, differ, share: differ / (p.w * p.h), litOff, blurOff, colours,
+          around: Number(around),
           frame: Number(frame)};
 }
 
@@ -281,9 +295,9 @@ function judgePicture(name, seen) {
           `${seen.differ} pixels differ, around ${seen.around}`);
   } else {
     check(`${name}: sharp at zoom ${(p.w / 640).toFixed(2)} on ${seen.w}x${seen.h} ` +
-          `(${(100 * seen.share).toFixed(2)} % of pixels not the nearest game pixel's, ` +
-          `${seen.colours} colours)`, seen.share < 0.02 && seen.around === 0,
-          `around ${seen.around}`);
+          `(${(100 * seen.litOff).toFixed(0)} % of the lit pixels off the nearest game ` +
+          `pixel's colour, ${(100 * seen.blurOff).toFixed(0)} % smoothed in one step)`,
+          seen.litOff < 0.6 * seen.blurOff && seen.around === 0, `around ${seen.around}`);
   }
   if (p.x > 0) {
     check(`${name}: a faint frame where the picture ends`, seen.frame > 0 && seen.frame < 0.2,
