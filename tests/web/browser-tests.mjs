@@ -1156,8 +1156,13 @@ async function audioRestTests() {
     check('muted, it rests', (await state()) === 'suspended');
     await page.keyboard.press('KeyM');
     check('heard again, it runs', (await state()) === 'running');
-    const busy = async () => (await page.metrics()).TaskDuration;
+    // Off, on and paused at once: the audio rests though it was still starting again.
+    await page.keyboard.press('KeyM');
+    await page.keyboard.press('KeyM');
     await page.keyboard.press('KeyP');
+    check('muted, heard and paused at once, it rests', (await state()) === 'suspended' &&
+          (await sleep(500), await page.evaluate(() => RymdPage.audio.state)) === 'suspended');
+    const busy = async () => (await page.metrics()).TaskDuration;
     await sleep(300);
     const before = await busy(), at = Date.now();
     await sleep(3000);

@@ -329,12 +329,17 @@ var RymdPage = (function () {
     }
     soundNode.port.postMessage(samples, [samples.buffer]);
   }
+  // Resuming and suspending take a while, and the browser does them in the order asked: so the
+  // last wish is asked for, not judged by a state that may be on its way to change.
+  var soundAsked = true;
   function soundFollows() {
     var context = self.audio;
     if (context === null) return;
     var wanted = running() && !self.muted && !soundResting;
-    if (wanted && context.state === 'suspended') context.resume();
-    else if (!wanted && context.state === 'running') context.suspend();
+    if (wanted === soundAsked) return;
+    soundAsked = wanted;
+    if (wanted) context.resume();
+    else context.suspend();
   }
   self.setMuted = function (muted) {
     self.muted = muted;
