@@ -14,8 +14,9 @@ int main(int argc, char** argv) {
     }
     // Large enough for the ship itself, not the small sizes' letter.
     const rymd::IconPicture icon = rymd::iconPicture(256);
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 256 256\" "
-                      "shape-rendering=\"crispEdges\">\n";
+    std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 256 256\" "
+        "shape-rendering=\"crispEdges\">\n";
     // One rectangle a run of a colour along a row; the black field is the background.
     svg += "<rect width=\"256\" height=\"256\" fill=\"#000000\"/>\n";
     for (int y = 0; y < icon.size; ++y) {
