@@ -1160,8 +1160,9 @@ async function audioRestTests() {
     await page.keyboard.press('KeyM');
     await page.keyboard.press('KeyM');
     await page.keyboard.press('KeyP');
+    const debug = async () => JSON.stringify(await page.evaluate(() => [RymdPage.paused, RymdPage.muted, RymdPage.audio.state, RymdPage.soundWish && RymdPage.soundWish()]));
     check('muted, heard and paused at once, it rests', (await state()) === 'suspended' &&
-          (await sleep(500), await page.evaluate(() => RymdPage.audio.state)) === 'suspended');
+          (await sleep(500), await page.evaluate(() => RymdPage.audio.state)) === 'suspended', await debug());
     const busy = async () => (await page.metrics()).TaskDuration;
     await sleep(300);
     const before = await busy(), at = Date.now();

@@ -312,6 +312,7 @@ var RymdPage = (function () {
       soundNode.connect(context.destination);
     }).catch(function () {});
     if (context.resume) context.resume();
+    context.addEventListener('statechange', askSound);
     soundFollows();
   }
   function feedSound(count) {
@@ -329,18 +330,26 @@ var RymdPage = (function () {
     }
     soundNode.port.postMessage(samples, [samples.buffer]);
   }
-  // Resuming and suspending take a while, and the browser does them in the order asked: so the
-  // last wish is asked for, not judged by a state that may be on its way to change.
-  var soundAsked = true;
+  // Resuming and suspending take a while, and a resume may finish after a later suspend has:
+  // so the last wish is asked for, and asked again whenever the state settles in another
+  // (a few times a wish at most).
+  var soundAsked = true, soundTries = 0;
   function soundFollows() {
     var context = self.audio;
     if (context === null) return;
     var wanted = running() && !self.muted && !soundResting;
     if (wanted === soundAsked) return;
     soundAsked = wanted;
-    if (wanted) context.resume();
-    else context.suspend();
+    soundTries = 0;
+    askSound();
   }
+  function askSound() {
+    var context = self.audio;
+    if (context.state === 'closed' || (context.state === 'running') === soundAsked) return;
+    if (++soundTries > 5) return;
+    (soundAsked ? context.resume() : context.suspend()).then(askSound, function () {});
+  }
+  self.soundWish = function () { return soundAsked; };
   self.setMuted = function (muted) {
     self.muted = muted;
     soundFollows();
