@@ -1047,6 +1047,65 @@ async function iconTests() {
   }
 }
 
+// Both players at once, by touch, on an upright tablet, to a hit: they turn round (each a
+// finger on their own button at the same moment), straighten out facing each other and player
+// 1 fires, as the recording of a hit does. Timed by the page's clock, a game may miss by a
+// tick's turn: a few games are tried. Whatever was played equals headless.
+async function touchHitTests() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.emulate({viewport: {width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true,
+                                   hasTouch: true, isLandscape: false},
+                        userAgent: await browser.userAgent()});
+    await page.goto(site + '/');
+    await waitFor(page, () => RymdPage.ready, 'the game');
+    const client = await page.createCDPSession();
+    const centre = async (selector) => {
+      const box = await (await page.$(selector)).boundingBox();
+      return {x: box.x + box.width / 2, y: box.y + box.height / 2};
+    };
+    // Fingers down together on these buttons, and up.
+    const press = async (...selectors) => {
+      const touchPoints = [];
+      for (const [id, selector] of selectors.entries()) {
+        touchPoints.push({...(await centre(selector)), id});
+      }
+      await client.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints});
+      await client.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    };
+    await press('#gatetext');
+    let scored = false;
+    for (let attempt = 0; attempt < 4 && !scored; attempt++) {
+      if (attempt > 0) {
+        await press('#screen');  // plays again
+        await waitFor(page, () => RymdPage.state === null, 'a new game');
+      }
+      await press('#screen');  // the title's space
+      await waitFor(page, () => RymdPage.lines.length > 0, 'the space');
+      await press('[data-key="1"]', '[data-key="9"]');
+      const turned = Date.now();
+      await sleep(1400 - (Date.now() - turned));
+      await press('[data-key="2"]', '[data-key="8"]');
+      await press('[data-key="4"]');
+      await sleep(1500);
+      // The score box closed (a wait the recording's keys cannot end would end its replay
+      // there), then the game left in play.
+      await press('#screen');
+      await sleep(300);
+      await press('#p1 [data-act="leave"]');
+      await waitFor(page, () => RymdPage.state !== null, 'the end');
+      scored = /"scores": \[\d+, 1, 0\]/.test(await page.evaluate(() => RymdPage.state)) ||
+               /1–0/.test(await textOf(page, 'endline'));
+      await sameAsHeadless(page, `a touch game to a hit, game ${attempt + 1}`, {closed: true});
+    }
+    check('two players by touch, their fingers down at once, play a game to a hit', scored,
+          await textOf(page, 'endline'));
+  } finally {
+    await browser.close();
+  }
+}
+
 // Keys the game has no use for start the page once it is ready; at a game's end the space
 // bar plays again and Esc closes the box.
 async function startKeyTests() {
@@ -1288,7 +1347,7 @@ async function webAppTests() {
 
 const groups = [['keyboard', keyboardTests], ['touch', touchTests],
                 ['device-pixel ratios', pixelRatioTests], ['devices', deviceTests],
-                ['upright tablet', uprightTabletGame],
+                ['upright tablet', uprightTabletGame], ['touch hit', touchHitTests],
                 ['recordings', recordingTests],
                 ['pause, help and Esc', pauseHelpEscTests], ['pads', padTests],
                 ['sound', soundTests], ['loading', loadingTests],
