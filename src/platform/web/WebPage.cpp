@@ -10,7 +10,8 @@
 // clang-format off
 
 EM_JS(double, rymd_page_now, (), { return performance.now(); });
-EM_JS(void, rymd_page_show, (const void* rgba), { RymdPage.show(rgba); });
+EM_JS(void, rymd_page_show, (const void* rgba, int x0, int y0, int x1, int y1, double tick),
+      { RymdPage.show(rgba, x0, y0, x1, y1, tick); });
 EM_ASYNC_JS(void, rymd_page_sleep_until, (double deadline, int wakeOnKey),
             { await RymdPage.sleepUntil(deadline, wakeOnKey); });
 EM_ASYNC_JS(void, rymd_page_yield, (), { await new Promise(function(r) { setTimeout(r, 0); }); });
@@ -79,8 +80,9 @@ std::optional<std::string> takeText(char* text) {
 double now() {
     return rymd_page_now();
 }
-void show(const std::uint32_t* rgba) {
-    rymd_page_show(rgba);
+void show(const std::uint32_t* rgba, PictureArea changed, std::int64_t tick) {
+    rymd_page_show(rgba, changed.left, changed.top, changed.right, changed.bottom,
+                   static_cast<double>(tick));
 }
 void sleepUntil(double deadline, bool wakeOnKey) {
     rymd_page_sleep_until(deadline, wakeOnKey);

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/web/WebPicture.h"
+
 namespace rymd {
 
 // The page around the game, in page.js; these calls are the only way C++ reaches it. Times
@@ -12,8 +14,9 @@ namespace page {
 
 double now();
 
-// Puts a 640 x 480 picture of RGBA words on the canvas.
-void show(const std::uint32_t* rgba);
+// A 640 x 480 picture of RGBA words for the canvas, made in `tick`, of which `changed` is new
+// since the last one (possibly nothing): painted on the display's next frame.
+void show(const std::uint32_t* rgba, PictureArea changed, std::int64_t tick);
 
 // Gives the browser the processor until the deadline, and past it for as long as the game
 // stands still: before the first click or key, and while the tab is hidden. With wakeOnKey,

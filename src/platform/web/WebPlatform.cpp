@@ -8,6 +8,7 @@
 #include "platform/common/Recording.h"
 #include "platform/common/TickClock.h"
 #include "platform/web/WebPage.h"
+#include "platform/web/WebPicture.h"
 
 namespace rymd {
 namespace {
@@ -48,8 +49,10 @@ WebPlatform::WebPlatform(WebPlay play, ComputerPilots* computer)
 }
 
 void WebPlatform::present(const Framebuffer& picture) {
-    expandToRgba(picture, rgba_.get());
-    page::show(rgba_.get());
+    // Only the part that changed is handed on; the page paints it on the display's next frame.
+    const PictureArea area = changedArea(shownValid_ ? shown_.get() : nullptr, picture);
+    expandArea(picture, area, rgba_.get());
+    page::show(rgba_.get(), area, tick_);
     std::memcpy(shown_->pixels.data(), picture.pixels.data(), picture.pixels.size());
     shownValid_ = true;
 }
