@@ -52,7 +52,7 @@ void WebPlatform::present(const Framebuffer& picture) {
     // Only the part that changed is handed on; the page paints it on the display's next frame.
     const PictureArea area = changedArea(shownValid_ ? shown_.get() : nullptr, picture);
     expandArea(picture, area, rgba_.get());
-    page::show(rgba_.get(), area, tick_);
+    page::show(rgba_.get(), area, ledger_.tick());
     std::memcpy(shown_->pixels.data(), picture.pixels.data(), picture.pixels.size());
     shownValid_ = true;
 }
