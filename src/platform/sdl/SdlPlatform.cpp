@@ -12,8 +12,9 @@
 #include <utility>
 
 #include "platform/common/FileOutput.h"
-#include "platform/common/GameKeys.h"
+#include "platform/common/KeyPolicy.h"
 #include "platform/common/PngImage.h"
+#include "platform/common/SeatsLine.h"
 #include "platform/sdl/WindowHelp.h"
 
 namespace rymd {
@@ -26,7 +27,7 @@ static_assert(keyPosition::space == SDL_SCANCODE_SPACE);
 namespace {
 
 constexpr double titleNoticeSeconds = 4.0;
-// In the game's own language, as all of the window's texts are to be.
+// The window speaks the game's own language, as the page does.
 const char* const replayTitle = "Rymdduell — inspelning: q eller Esc slutar";
 constexpr int clipSeconds = 30;
 // A paused game still looks a few times a second whether a notice in the title is due to go
@@ -92,7 +93,9 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
     // Nobody to pause for while a recording or a demonstration plays itself: P still does.
     pausesUnfocused_ = !play.replay && !(computer_ && computer_->play().demonstration());
     if (computer_) {
-        title_ = "Rymdduell — " + seatsText(computer_->play()) + " · space continues · q quits";
+        const std::array<std::string, 2> keys{keysText('1', '3', '2', '4'),
+                                              keysText('7', '9', '8', '0')};
+        title_ = "Rymdduell — " + seatsLine(computer_->play(), keys) + " · " + titleEnding;
     } else if (play.replay) {
         title_ = replayTitle;  // the keys play no part: say only how to stop watching
     }
@@ -221,9 +224,9 @@ void SdlPlatform::afterEvents(std::uint64_t now) {
     if (const auto clip = clip_.finished()) {
         if (clip->error) {
             std::cerr << "rymdduell: cannot write " << clip->name << ": " << *clip->error << "\n";
-            showNotice("Rymdduell — cannot save a clip here");
+            showNotice("Rymdduell — kan inte spara ett klipp här");
         } else {
-            showNotice("Rymdduell — saved " + clip->name);
+            showNotice("Rymdduell — sparade " + clip->name);
         }
     }
     if (titleBackAt_ != 0 && now >= titleBackAt_) {
@@ -232,20 +235,62 @@ void SdlPlatform::afterEvents(std::uint64_t now) {
     }
 }
 
+KeyState SdlPlatform::keyState() const {
+    KeyState state;
+    state.paused = paused_;
+    state.watching = watching_;
+    return state;
+}
+
 void SdlPlatform::admit(std::optional<char> key) {
     if (!key) return;
-    if (isPauseKey(*key)) return;  // its key-down paused or went on already
-    if (isSoundKey(*key)) return;  // its key-down turned the sound off or on
-    if (paused_) {
-        if (!isGameKey(*key)) return;
-        setPaused(false);  // and the key plays on, as it would have
+    switch (outcomeOf(keyState(), *key)) {
+        case KeyOutcome::resumeAndPlay:
+            setPaused(false);
+            ledger_.press(*key);
+            break;
+        case KeyOutcome::play:
+            ledger_.press(*key);
+            break;
+        case KeyOutcome::resume:
+            setPaused(false);
+            break;
+        case KeyOutcome::stopWatching:
+            closed_ = true;
+            break;
+        default:
+            break;
     }
-    if (watching_) {
-        // The recording plays the game; of the keyboard, only q ends the watching.
-        if (*key == 'q') closed_ = true;
-        return;
+}
+
+void SdlPlatform::command(WindowCommand command, bool repeat) {
+    const KeyOutcome outcome = outcomeOf(keyState(), command, repeat);
+    if (outcome == KeyOutcome::stopWatching) closed_ = true;
+    if (outcome != KeyOutcome::command) return;
+    switch (command) {
+        case WindowCommand::pause:
+            setPaused(!paused_);
+            break;
+        case WindowCommand::mute:
+            audio_.toggleMute();
+            break;
+        case WindowCommand::help:
+            toggleHelp();
+            break;
+        case WindowCommand::leave:
+            closed_ = true;  // leaving from anywhere, as closing the window does
+            break;
+        case WindowCommand::screenshot:
+            saveScreenshot();
+            break;
+        case WindowCommand::clip:
+            saveClip();
+            break;
+        case WindowCommand::fullScreen:
+            window_.toggleFullscreen();
+            repaint_ = true;
+            break;
     }
-    ledger_.press(*key);
 }
 
 void SdlPlatform::handleEvent(const SDL_Event& event) {
@@ -274,7 +319,7 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
         default:
             if (pads_.handle(event, [this](char key) { admit(key); })) {
                 if (const auto notice = pads_.takeNotice()) {
-                    showNotice(*notice);
+                    showNotice("Rymdduell — " + *notice);
                     if (help_) overlayChanged_ = true;  // the help names the pads
                 }
             }
@@ -282,29 +327,26 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
     }
 }
 
-void SdlPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
+std::optional<WindowCommand> SdlPlatform::commandOf(const SDL_KeyboardEvent& key) {
     const SDL_Scancode code = key.keysym.scancode;
     const bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
     if (code == SDL_SCANCODE_F11 || (enter && (key.keysym.mod & KMOD_ALT))) {
-        if (!key.repeat) window_.toggleFullscreen();
-        repaint_ = true;
-    } else if (code == SDL_SCANCODE_F12) {
-        if (!key.repeat) saveScreenshot();
-    } else if (code == SDL_SCANCODE_F9) {
-        if (!key.repeat) saveClip();
-    } else if (code == SDL_SCANCODE_F1) {
-        if (!key.repeat) toggleHelp();
-    } else if (code == SDL_SCANCODE_PAUSE || key.keysym.sym == SDLK_p) {
-        // By the key marked P in whatever layout; its text, "p" or "P", is then dropped.
-        if (!key.repeat) setPaused(!paused_);
-    } else if (key.keysym.sym == SDLK_m) {
-        // Like P, by the key marked M; its text is the window's, never the game's.
-        if (!key.repeat) audio_.toggleMute();
-    } else if (code == SDL_SCANCODE_ESCAPE) {
-        closed_ = true;  // leaving from anywhere, as closing the window does
+        return WindowCommand::fullScreen;
     }
+    if (code == SDL_SCANCODE_F12) return WindowCommand::screenshot;
+    if (code == SDL_SCANCODE_F9) return WindowCommand::clip;
+    if (code == SDL_SCANCODE_F1) return WindowCommand::help;
+    // P and M by the key marked so in whatever layout; the text they type is then dropped.
+    if (code == SDL_SCANCODE_PAUSE || key.keysym.sym == SDLK_p) return WindowCommand::pause;
+    if (key.keysym.sym == SDLK_m) return WindowCommand::mute;
+    if (code == SDL_SCANCODE_ESCAPE) return WindowCommand::leave;
+    return std::nullopt;
+}
+
+void SdlPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
+    if (const auto which = commandOf(key)) command(*which, key.repeat != 0);
     // Held keys repeat as the system repeats them, like a keyboard buffer fills.
-    admit(keyMap_.keyDown(code));
+    admit(keyMap_.keyDown(key.keysym.scancode));
 }
 
 void SdlPlatform::saveScreenshot() {
@@ -315,9 +357,9 @@ void SdlPlatform::saveScreenshot() {
                               : NewFile{screenshotStem() + ".png", "out of memory"};
     if (saved.error) {
         std::cerr << "rymdduell: cannot write " << saved.name << ": " << *saved.error << "\n";
-        showNotice("Rymdduell — cannot save a screenshot here");
+        showNotice("Rymdduell — kan inte spara en skärmbild här");
     } else {
-        showNotice("Rymdduell — saved " + saved.name);
+        showNotice("Rymdduell — sparade " + saved.name);
     }
 }
 
@@ -331,10 +373,10 @@ void SdlPlatform::saveClip() {
     request.until = ledger_.tick() + 1;
     request.from = std::max<std::int64_t>(0, request.until - std::int64_t{clipSeconds} * fps_);
     if (!clip_.start(std::move(request), screenshotStem())) {
-        showNotice("Rymdduell — a clip is being saved");
+        showNotice("Rymdduell — ett klipp sparas redan");
         return;
     }
-    showNotice("Rymdduell — saving the last 30 seconds as a clip");
+    showNotice("Rymdduell — sparar de sista 30 sekunderna som klipp");
 }
 
 void SdlPlatform::showNotice(const std::string& title) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/Platform.h"
+#include "platform/common/KeyPolicy.h"
 #include "platform/common/RecordingFile.h"
 #include "platform/common/TickClock.h"
 #include "platform/common/TickLedger.h"
@@ -74,6 +75,11 @@ class SdlPlatform final : public Platform {
     void takeEvents();
     void handleEvent(const SDL_Event& event);
     void handleKeyDown(const SDL_KeyboardEvent& key);
+    static std::optional<WindowCommand> commandOf(const SDL_KeyboardEvent& key);
+    // Where the window stands, for the one rule of which keys reach the game.
+    KeyState keyState() const;
+    void command(WindowCommand command, bool repeat);
+    // A key's character, from its position, its text or a pad.
     void admit(std::optional<char> key);
     void saveScreenshot();
     void saveClip();

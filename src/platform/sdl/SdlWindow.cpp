@@ -14,8 +14,10 @@
 
 namespace rymd {
 
+const char* const titleEnding = "mellanslag fortsätter · q avslutar";
 const char* const windowTitle =
-    "Rymdduell — player 1: 1 3 2 fire 4 · player 2: 7 9 8 fire 0 · space continues · q quits";
+    "Rymdduell — Spelare 1: 1 3 2 skjut 4 · Spelare 2: 7 9 8 skjut 0 · mellanslag fortsätter · q "
+    "avslutar";
 
 namespace {
 

@@ -24,6 +24,8 @@ struct WindowUnavailable : std::runtime_error {
 
 // The title players see, naming every key they need.
 extern const char* const windowTitle;
+// How the title ends whoever flies the ships: what the space bar and q do.
+extern const char* const titleEnding;
 
 // One window, showing the picture at the largest whole zoom its pixels allow, centred on
 // black, through one of two ways (Presenter): SDL's renderer where it has a GPU to draw with,
