@@ -32,8 +32,8 @@ std::string seatsLine(const ComputerPlay& play, const std::array<std::string, 2>
     return text;
 }
 
-std::string keysText(char left, char right, char straight, char fire) {
-    return std::string{left, ' ', right, ' ', straight} + " skjut " + fire;
+std::string keysText(const std::array<std::string, 4>& keys) {
+    return keys[0] + " " + keys[1] + " " + keys[2] + " skjut " + keys[3];
 }
 
 }  // namespace rymd

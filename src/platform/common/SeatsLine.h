@@ -13,6 +13,6 @@ namespace rymd {
 std::string seatsLine(const ComputerPlay& play, const std::array<std::string, 2>& keysOfSeats = {});
 
 // A player's keys as the title names them: "1 3 2 skjut 4" (left, right, straight, fire).
-std::string keysText(char left, char right, char straight, char fire);
+std::string keysText(const std::array<std::string, 4>& keys);
 
 }  // namespace rymd

@@ -23,6 +23,9 @@ static_assert(keyPosition::row1 == SDL_SCANCODE_1 && keyPosition::row0 == SDL_SC
 static_assert(keyPosition::keypad1 == SDL_SCANCODE_KP_1 &&
               keyPosition::keypad0 == SDL_SCANCODE_KP_0);
 static_assert(keyPosition::space == SDL_SCANCODE_SPACE);
+// The keys a game key may move to are named by the same numbers.
+static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_Z == 29 && SDL_SCANCODE_LEFT == 80 &&
+              SDL_SCANCODE_UP == 82 && SDL_SCANCODE_SLASH == 56);
 
 namespace {
 
@@ -75,6 +78,8 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
       window_(video_, settings.scale, settings.fullscreen, settings.present),
       audio_(settings.mute, settings.volume),
       pads_(settings.padPlayer, seatsForPads(play.computer)),
+      keyMap_(settings.keys),
+      bindings_(settings.keys),
       frequency_(SDL_GetPerformanceFrequency()),
       pacer_(frequency_, play.fps, SDL_GetPerformanceCounter()),
       fps_(play.fps),
@@ -92,19 +97,23 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
           play.computer) {
     // Nobody to pause for while a recording or a demonstration plays itself: P still does.
     pausesUnfocused_ = !play.replay && !(computer_ && computer_->play().demonstration());
+    const std::array<std::string, 2> keys{keysText(bindings_.playerKeys(1)),
+                                          keysText(bindings_.playerKeys(2))};
     if (computer_) {
-        const std::array<std::string, 2> keys{keysText('1', '3', '2', '4'),
-                                              keysText('7', '9', '8', '0')};
         title_ = "Rymdduell — " + seatsLine(computer_->play(), keys) + " · " + titleEnding;
     } else if (play.replay) {
         title_ = replayTitle;  // the keys play no part: say only how to stop watching
+    } else {
+        title_ =
+            "Rymdduell — Spelare 1: " + keys[0] + " · Spelare 2: " + keys[1] + " · " + titleEnding;
     }
     if (title_ != windowTitle) window_.setTitle(title_.c_str());
     stats_.setPresentedThrough(window_.presentedThrough());
 }
 
 OverlayText SdlPlatform::overlay() const {
-    return windowOverlay(help_, paused_, help_ ? pads_.helpLines() : std::vector<std::string>{});
+    return windowOverlay(help_, paused_, help_ ? pads_.helpLines() : std::vector<std::string>{},
+                         bindings_);
 }
 
 void SdlPlatform::present(const Framebuffer& picture, bool evenUnchanged) {
@@ -344,9 +353,16 @@ std::optional<WindowCommand> SdlPlatform::commandOf(const SDL_KeyboardEvent& key
 }
 
 void SdlPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
-    if (const auto which = commandOf(key)) command(*which, key.repeat != 0);
+    const std::optional<char> gameKey = keyMap_.keyDown(key.keysym.scancode);
+    if (const auto which = commandOf(key)) {
+        // A game key moved onto the key some layout marks P or M is the game key there.
+        const bool byLetter =
+            *which == WindowCommand::mute ||
+            (*which == WindowCommand::pause && key.keysym.scancode != SDL_SCANCODE_PAUSE);
+        if (!(gameKey && byLetter)) command(*which, key.repeat != 0);
+    }
     // Held keys repeat as the system repeats them, like a keyboard buffer fills.
-    admit(keyMap_.keyDown(key.keysym.scancode));
+    admit(gameKey);
 }
 
 void SdlPlatform::saveScreenshot() {

@@ -95,6 +95,7 @@ class SdlPlatform final : public Platform {
     SdlAudio audio_;  // after the video, so it closes before SDL does
     SdlPads pads_;
     KeyMap keyMap_;
+    KeyBindings bindings_;  // the keys in force, for the title and the help
     bool closed_ = false;
     bool repaint_ = false;  // the window needs the picture drawn again
     bool paused_ = false;

@@ -26,9 +26,8 @@ int runWindow(const WindowSettings& settings, std::ostream& out, std::ostream& e
         auto loaded = loadRecordingOrSay(*settings.replay, errors);
         if (!loaded) return 2;
         replay = std::move(*loaded);
-        const auto pace =
-            settlePace(replay, {settings.fps, std::nullopt}, {how.fps, defaultClock},
-                       "the recording's");
+        const auto pace = settlePace(replay, {settings.fps, std::nullopt}, {how.fps, defaultClock},
+                                     "the recording's");
         if (const auto* error = std::get_if<std::string>(&pace)) {
             errors << "rymdduell: " << *settings.replay << ": " << *error << "\n";
             return 2;

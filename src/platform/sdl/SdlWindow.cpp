@@ -15,9 +15,7 @@
 namespace rymd {
 
 const char* const titleEnding = "mellanslag fortsätter · q avslutar";
-const char* const windowTitle =
-    "Rymdduell — Spelare 1: 1 3 2 skjut 4 · Spelare 2: 7 9 8 skjut 0 · mellanslag fortsätter · q "
-    "avslutar";
+const char* const windowTitle = "Rymdduell";
 
 namespace {
 

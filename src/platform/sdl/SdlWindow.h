@@ -22,7 +22,7 @@ struct WindowUnavailable : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The title players see, naming every key they need.
+// The title the window opens with, until the platform names every key the players need.
 extern const char* const windowTitle;
 // How the title ends whoever flies the ships: what the space bar and q do.
 extern const char* const titleEnding;
