@@ -6,6 +6,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 failures=0
+# A window run reads its settings file: an empty folder of ours, never the real ~/.config.
+export XDG_CONFIG_HOME=$work/config
 
 check() {  # check DESCRIPTION EXPECTED-STATUS COMMAND...
     local what=$1 want=$2

@@ -80,6 +80,7 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
       pads_(settings.padPlayer, seatsForPads(play.computer)),
       keyMap_(settings.keys),
       bindings_(settings.keys),
+      fullscreen_(settings.fullscreen),
       frequency_(SDL_GetPerformanceFrequency()),
       pacer_(frequency_, play.fps, SDL_GetPerformanceCounter()),
       fps_(play.fps),
@@ -297,6 +298,7 @@ void SdlPlatform::command(WindowCommand command, bool repeat) {
             break;
         case WindowCommand::fullScreen:
             window_.toggleFullscreen();
+            fullscreen_ = !fullscreen_;
             repaint_ = true;
             break;
     }

@@ -56,6 +56,9 @@ class SdlPlatform final : public Platform {
     const std::optional<std::string>& windowNotice() const { return window_.notice(); }
     std::int64_t framesShown() const { return framesShown_; }  // the title's passes too
     TickLedger& ledger() { return ledger_; }
+    // As the players left them, M and F11 pressed or not.
+    bool muted() const { return audio_.muted(); }
+    bool fullscreen() const { return fullscreen_; }
     std::int64_t frames() const { return ledger_.frames(); }
     std::int64_t tick() const { return ledger_.tick(); }
 
@@ -99,6 +102,7 @@ class SdlPlatform final : public Platform {
     bool closed_ = false;
     bool repaint_ = false;  // the window needs the picture drawn again
     bool paused_ = false;
+    bool fullscreen_;
     bool help_ = false;            // F1's controls shown over the picture
     bool overlayChanged_ = false;  // shown or hidden since the picture was last presented
     bool pausesUnfocused_;         // people play: leaving the window pauses the game

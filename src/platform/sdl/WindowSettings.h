@@ -30,6 +30,7 @@ struct WindowSettings {
     std::optional<std::string> screenshot;  // the last picture, as headless writes it
     ComputerPlay computer;                  // the ships the computer flies
     KeyBindings keys;                       // the keys each player steers and fires with
+    std::optional<std::string> settingsFile;  // where M and F11 are kept; none: not kept
 
     // Whether the run leaves something worth having with nobody watching, which alone makes
     // a video driver that shows nothing (dummy, offscreen) worth running on: a replay plays
