@@ -238,6 +238,9 @@ done <<'TABLE'
 --fps needs a value|--headless --state refused.json --fps
 --record needs a file name|--headless --record= --state refused.json
 --mute takes no value|--mute=true
+game keys 1 (Spelare 1 vänster) and 7 (Spelare 2 vänster) would share the key a|--keys 1=a,7=a
+2=q: that key is the window's (q ends the game)|--keys 2=q
+--keys does not work with --headless|--headless --keys 1=a --state refused.json
 unknown option '--'|--headless -- --state refused.json
 TABLE
 

@@ -48,6 +48,17 @@ LedgerRules rulesOf(const WindowPlay& play) {
     return rules;
 }
 
+// The title players see: who flies which ship and every key they need, the keys in force.
+std::string titleOf(const KeyBindings& bindings, const WindowPlay& play) {
+    // A replay's keys play no part: it says only how to stop watching.
+    if (play.replay) return replayTitle;
+    const char* const ending = " · mellanslag fortsätter · q avslutar";
+    const std::array<std::string, 2> keys{keysText(bindings.playerKeys(1)),
+                                          keysText(bindings.playerKeys(2))};
+    if (play.computer) return "Rymdduell — " + seatsLine(play.computer->play(), keys) + ending;
+    return "Rymdduell — Spelare 1: " + keys[0] + " · Spelare 2: " + keys[1] + ending;
+}
+
 std::array<bool, 2> seatsForPads(const ComputerPilots* computer) {
     if (!computer) return {true, true};
     return {!computer->play().seat(1), !computer->play().seat(2)};
@@ -75,7 +86,8 @@ std::string screenshotStem() {
 
 SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
     : video_(settings),
-      window_(video_, settings.scale, settings.fullscreen, settings.present),
+      window_(video_, titleOf(settings.keys, play), settings.scale, settings.fullscreen,
+              settings.present),
       audio_(settings.mute, settings.volume),
       pads_(settings.padPlayer, seatsForPads(play.computer)),
       keyMap_(settings.keys),
@@ -88,7 +100,7 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
       watching_(play.replay != nullptr),
       record_(play.record),
       computer_(play.computer),
-      title_(windowTitle),
+      title_(titleOf(settings.keys, play)),
       ledger_(
           KeySchedule(play.replay ? play.replay->keys : KeyScript{}), rulesOf(play),
           [this](std::int64_t tick, char key) {
@@ -98,17 +110,6 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
           play.computer) {
     // Nobody to pause for while a recording or a demonstration plays itself: P still does.
     pausesUnfocused_ = !play.replay && !(computer_ && computer_->play().demonstration());
-    const std::array<std::string, 2> keys{keysText(bindings_.playerKeys(1)),
-                                          keysText(bindings_.playerKeys(2))};
-    if (computer_) {
-        title_ = "Rymdduell — " + seatsLine(computer_->play(), keys) + " · " + titleEnding;
-    } else if (play.replay) {
-        title_ = replayTitle;  // the keys play no part: say only how to stop watching
-    } else {
-        title_ =
-            "Rymdduell — Spelare 1: " + keys[0] + " · Spelare 2: " + keys[1] + " · " + titleEnding;
-    }
-    if (title_ != windowTitle) window_.setTitle(title_.c_str());
     stats_.setPresentedThrough(window_.presentedThrough());
 }
 
