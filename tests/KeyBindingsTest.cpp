@@ -21,6 +21,11 @@ TEST(KeyBindings, EachGameKeySitsOnItsDigitsUntilMoved) {
     EXPECT_EQ(keysAt(defaults, {row1, row1 + 2, row1 + 1, row1 + 3, row0, keypad1 + 6, keypad0}),
               "1324070");
     EXPECT_EQ(keysAt(defaults, {row1 + 4, row1 + 5, keypad1 + 4, space, 4}), ".....");
+    // 5 and 6 are no game key's, but their keys give their digits, as ever.
+    EXPECT_EQ(defaults.digitAt(row1 + 4), '5');
+    EXPECT_EQ(defaults.digitAt(keypad1 + 5), '6');
+    EXPECT_EQ(defaults.digitAt(row1), '1');
+    EXPECT_EQ(defaults.digitAt(4), std::nullopt);
     EXPECT_FALSE(defaults.moved());
 
     const auto read = KeyBindings::parse("1=a,3=D,2=s,4=w,0=kp5", defaults);
@@ -29,6 +34,7 @@ TEST(KeyBindings, EachGameKeySitsOnItsDigitsUntilMoved) {
     // a d s w are the game's 1 3 2 4; the digits that were theirs are nobody's now.
     EXPECT_EQ(keysAt(moved, {4, 7, 22, 26, keypad1 + 4}), "13240");
     EXPECT_EQ(keysAt(moved, {row1, keypad1, row0, keypad0, row1 + 6}), "....7");
+    EXPECT_EQ(moved.digitAt(keypad1 + 4), '0');  // the keypad's 5 is the moved 0 now
     EXPECT_EQ(moved.spec(), "1=a,3=d,2=s,4=w,0=kp5");
     EXPECT_EQ(moved.playerKeys(1), (std::array<std::string, 4>{"a", "d", "s", "w"}));
     EXPECT_EQ(moved.playerKeys(2), (std::array<std::string, 4>{"7", "9", "8", "kp5"}));

@@ -128,6 +128,17 @@ std::optional<char> KeyBindings::gameKeyAt(int position) const {
     return std::nullopt;
 }
 
+std::optional<char> KeyBindings::digitAt(int position) const {
+    if (const auto key = gameKeyAt(position)) return key;
+    for (const char digit : {'5', '6'}) {
+        const int at = *defaultDigit(digit);
+        if (position == keyPosition::row1 + at || position == keyPosition::keypad1 + at) {
+            return digit;
+        }
+    }
+    return std::nullopt;
+}
+
 std::string KeyBindings::keyOf(char gameKey) const {
     const std::size_t at = slot(gameKey);
     if (at >= gameKeys.size()) return {};

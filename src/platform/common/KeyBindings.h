@@ -40,6 +40,9 @@ class KeyBindings {
 
     // The game key on this key, if any.
     std::optional<char> gameKeyAt(int position) const;
+    // The digit this key gives: its game key's, or 5 and 6 on the number row and the keypad,
+    // which are no game key's but are digits all the same (unless a game key was moved there).
+    std::optional<char> digitAt(int position) const;
     // The name of the key a game key is on: "a", or its digit while it is where it always was.
     std::string keyOf(char gameKey) const;
     // A player's keys as the title and the help say them: left, right, straight, fire.

@@ -6,12 +6,12 @@ namespace rymd {
 
 std::optional<char> KeyMap::keyAt(int position) {
     if (position == keyPosition::space) return ' ';
-    return KeyBindings().gameKeyAt(position);
+    return KeyBindings().digitAt(position);
 }
 
 std::optional<char> KeyMap::keyDown(int position) {
     const std::optional<char> key =
-        position == keyPosition::space ? std::optional<char>(' ') : bindings_.gameKeyAt(position);
+        position == keyPosition::space ? std::optional<char>(' ') : bindings_.digitAt(position);
     // Text, when a key types any, follows its key-down. A keypad key with Num Lock off types
     // nothing, so the next key-down must clear the claim or it would eat another key's text.
     pressOwnsText_ = key.has_value();
