@@ -37,6 +37,7 @@ namespace {
 
 WebPlatform* playing = nullptr;  // the game in progress, for the keys to reach
 PadSeats* pads = nullptr;        // the page's game pads, for the poll to reach
+KeyBindings bindings;            // where each game key sits, as the players moved them
 // A recording dropped on the page, read as it arrived: the game in progress gives way to it
 // only once it is known to play.
 std::optional<WebPlay> dropped;
@@ -117,7 +118,7 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
         command(*which, event->repeat != 0);
         return *which == WindowCommand::leave ? EM_FALSE : EM_TRUE;
     }
-    const auto key = webKeyOf(event->code, event->key);
+    const auto key = webKeyOf(event->code, event->key, bindings);
     if (!key) return EM_FALSE;
     // A held key repeats as the system repeats it, like a keyboard buffer fills.
     deliver(*key);
@@ -229,6 +230,25 @@ int main() {
     if (const auto* error = std::get_if<std::string>(&link)) {
         page::failed(*error);
         return 0;
+    }
+    // ?keys= moves the players' keys, as the window's --keys, and the page keeps them; without
+    // it, the keys kept last time. Kept keys that no longer read are forgotten.
+    if (const auto moved = page::linkParam("keys")) {
+        auto read = KeyBindings::parse(*moved, KeyBindings());
+        if (const auto* error = std::get_if<std::string>(&read)) {
+            page::failed("?keys=" + *moved + ": " + *error);
+            return 0;
+        }
+        bindings = std::get<KeyBindings>(read);
+        page::keep("keys", bindings.spec());
+    } else if (const auto kept = page::kept("keys")) {
+        auto read = KeyBindings::parse(*kept, KeyBindings());
+        if (auto* keys = std::get_if<KeyBindings>(&read)) bindings = *keys;
+    }
+    {
+        const auto p1 = bindings.playerKeys(1), p2 = bindings.playerKeys(2);
+        page::keys(p1[0] + " " + p1[1] + " " + p1[2] + " " + p1[3],
+                   p2[0] + " " + p2[1] + " " + p2[2] + " " + p2[3]);
     }
     WebPlay play = std::get<WebPlay>(link);
     const ComputerPlay seats = play.computer;  // kept for every game played again
