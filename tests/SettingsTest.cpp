@@ -122,6 +122,7 @@ TEST(SettingsFile, ASettingChangedKeepsEveryOtherLine) {
     const std::string text = "# mine\nscale 2\nmute no\nbroken\nmute yes\n";
     EXPECT_EQ(withSetting(text, "mute", "yes"), "# mine\nscale 2\nmute yes\nbroken\n");
     EXPECT_EQ(withSetting("scale 2", "fullscreen", "no"), "scale 2\nfullscreen no\n");
+    EXPECT_EQ(withSetting("keys 1=a\nscale 2\n", "keys", ""), "scale 2\n");
     const std::string fresh = withSetting("", "mute", "yes");
     EXPECT_EQ(fresh.substr(0, 2), "# ");
     EXPECT_EQ(fresh.substr(fresh.size() - 9), "mute yes\n");

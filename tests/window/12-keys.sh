@@ -2,7 +2,8 @@
 # Keys moved by the settings file: the title says them, they reach the game as
 # the game keys they stand for (the recording proves it), the digits they left reach nothing;
 # damaged lines of the file are passed over with a line each; M is kept in the file, its other
-# lines as they were; --keys beats the file; --no-settings reads none and keeps nothing.
+# lines as they were; --keys beats the file; --no-settings reads none and keeps nothing; F2's
+# controls screen sets all eight keys, in force at once and kept.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 find_game
@@ -75,3 +76,26 @@ got=$(recorded_keys "$work/plain.rec")
 [ "$got" = "space a 1 q" ] || fail "with --no-settings the keys entered the game as '$got'"
 cmp -s "$settings" "$work/settings-kept" || fail "--no-settings wrote the settings file"
 echo "   $got, the settings file untouched"
+
+echo "-- F2's controls screen: eight keys, one refused, in force at once and kept in the file"
+start_game --scale 1 --record "$work/screen.rec"
+sleep 1
+focus
+# p is the window's (refused, asked again); then player 1 on a d s w, player 2 on the arrows,
+# i and o; F2's keys never reach the game, and the game waits paused until a game key.
+keys F2 p a d s w Left Right i o
+sleep 0.3
+name=$(window_name)
+expected="Rymdduell — Spelare 1: a d s skjut w · Spelare 2: left right i skjut o · mellanslag fortsätter · q avslutar"
+[ "$name" = "$expected" ] || fail "after the controls screen the title is '$name', not '$expected'"
+grep -qx "keys 1=a,3=d,2=s,4=w,7=left,9=right,8=i,0=o" "$settings" ||
+    fail "the controls screen's keys were not kept: $(cat "$settings")"
+keys space
+sleep 0.3
+keys a o 1
+sleep 0.2
+keys q
+await_exit 1 "q after the controls screen"
+got=$(recorded_keys "$work/screen.rec")
+[ "$got" = "space 1 0 q" ] || fail "after the controls screen the keys entered the game as '$got', not 'space 1 0 q'"
+echo "   $name; kept; $got"

@@ -109,6 +109,13 @@ std::string roleOf(char gameKey) {
     return "Spelare " + std::to_string(at / 4 + 1) + " " + roles[at % 4];
 }
 
+std::optional<std::string> KeyBindings::reservedFor(int position) {
+    for (const Reserved& r : reserved) {
+        if (r.position == position) return r.what;
+    }
+    return std::nullopt;
+}
+
 std::size_t KeyBindings::slot(char gameKey) {
     return static_cast<std::size_t>(std::find(gameKeys.begin(), gameKeys.end(), gameKey) -
                                     gameKeys.begin());
@@ -189,11 +196,9 @@ std::variant<KeyBindings, std::string> KeyBindings::parse(std::string_view spec,
                    "\" is no key the game knows (a to z, 0 to 9, kp0 to kp9, left, right, up, "
                    "down, minus, comma, period, slash, ...)";
         }
-        for (const Reserved& r : reserved) {
-            if (*position == r.position) {
-                return std::string(game) + "=" + std::string(name) +
-                       ": that key is the window's (" + r.what + ")";
-            }
+        if (const auto what = reservedFor(*position)) {
+            return std::string(game) + "=" + std::string(name) + ": that key is the window's (" +
+                   *what + ")";
         }
         // Moved back onto its own digit, a game key is where it always was.
         const int digit = *defaultDigit(game.front());

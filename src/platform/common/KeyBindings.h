@@ -50,6 +50,8 @@ class KeyBindings {
     // The game keys moved, as parse reads them ("1=a,3=d"); empty when none is.
     std::string spec() const;
     bool moved() const;
+    // What the window keeps this key for, if it is one of its own (P, M, q, the space bar).
+    static std::optional<std::string> reservedFor(int position);
 
   private:
     static std::size_t slot(char gameKey);

@@ -3,8 +3,9 @@
 namespace rymd {
 
 // What a front end does by itself, never the game: each has its key (P or Pause, M, F1, Esc,
-// F12, F9, F11 or Alt+Enter), and the page has only those a page can do.
-enum class WindowCommand { pause, mute, help, leave, screenshot, clip, fullScreen };
+// F12, F9, F11 or Alt+Enter, F2 for the controls screen), and the page has only those a page
+// can do.
+enum class WindowCommand { pause, mute, help, leave, screenshot, clip, fullScreen, controls };
 
 // Where the front end stands when a key comes.
 struct KeyState {

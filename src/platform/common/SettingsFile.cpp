@@ -81,14 +81,14 @@ std::string withSetting(std::string_view text, const std::string& name, const st
         bool bad = false;
         const auto setting = settingOf(line, ++number, bad);
         if (setting && setting->name == name) {
-            if (!written) out += name + " " + value + "\n";
+            if (!written && !value.empty()) out += name + " " + value + "\n";
             written = true;
             continue;
         }
         out.append(line);
         out += '\n';
     }
-    if (!written) out += name + " " + value + "\n";
+    if (!written && !value.empty()) out += name + " " + value + "\n";
     return out;
 }
 

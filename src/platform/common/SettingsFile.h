@@ -30,6 +30,7 @@ std::vector<SettingLine> settingLines(std::string_view text, std::vector<int>& d
 
 // The text with NAME's line set to VALUE: the first line of that name changed, any further
 // ones dropped, or one line added at the end; every other line, comments and all, as it was.
+// An empty VALUE drops NAME's lines: the default stands.
 // An empty text begins with the line saying what the file is.
 std::string withSetting(std::string_view text, const std::string& name, const std::string& value);
 

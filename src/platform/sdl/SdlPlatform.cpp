@@ -15,6 +15,7 @@
 #include "platform/common/KeyPolicy.h"
 #include "platform/common/PngImage.h"
 #include "platform/common/SeatsLine.h"
+#include "platform/common/SettingsFile.h"
 #include "platform/sdl/WindowHelp.h"
 
 namespace rymd {
@@ -49,13 +50,13 @@ LedgerRules rulesOf(const WindowPlay& play) {
 }
 
 // The title players see: who flies which ship and every key they need, the keys in force.
-std::string titleOf(const KeyBindings& bindings, const WindowPlay& play) {
+std::string titleOf(const KeyBindings& bindings, bool replay, const ComputerPilots* computer) {
     // A replay's keys play no part: it says only how to stop watching.
-    if (play.replay) return replayTitle;
+    if (replay) return replayTitle;
     const char* const ending = " · mellanslag fortsätter · q avslutar";
     const std::array<std::string, 2> keys{keysText(bindings.playerKeys(1)),
                                           keysText(bindings.playerKeys(2))};
-    if (play.computer) return "Rymdduell — " + seatsLine(play.computer->play(), keys) + ending;
+    if (computer) return "Rymdduell — " + seatsLine(computer->play(), keys) + ending;
     return "Rymdduell — Spelare 1: " + keys[0] + " · Spelare 2: " + keys[1] + ending;
 }
 
@@ -86,12 +87,13 @@ std::string screenshotStem() {
 
 SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
     : video_(settings),
-      window_(video_, titleOf(settings.keys, play), settings.scale, settings.fullscreen,
-              settings.present),
+      window_(video_, titleOf(settings.keys, play.replay != nullptr, play.computer), settings.scale,
+              settings.fullscreen, settings.present),
       audio_(settings.mute, settings.volume),
       pads_(settings.padPlayer, seatsForPads(play.computer)),
       keyMap_(settings.keys),
       bindings_(settings.keys),
+      settingsFile_(settings.settingsFile),
       fullscreen_(settings.fullscreen),
       frequency_(SDL_GetPerformanceFrequency()),
       pacer_(frequency_, play.fps, SDL_GetPerformanceCounter()),
@@ -100,7 +102,7 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
       watching_(play.replay != nullptr),
       record_(play.record),
       computer_(play.computer),
-      title_(titleOf(settings.keys, play)),
+      title_(titleOf(settings.keys, play.replay != nullptr, play.computer)),
       ledger_(
           KeySchedule(play.replay ? play.replay->keys : KeyScript{}), rulesOf(play),
           [this](std::int64_t tick, char key) {
@@ -114,6 +116,7 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
 }
 
 OverlayText SdlPlatform::overlay() const {
+    if (capture_) return captureOverlay(capture_->lines());
     return windowOverlay(help_, paused_, help_ ? pads_.helpLines() : std::vector<std::string>{},
                          bindings_);
 }
@@ -254,7 +257,7 @@ KeyState SdlPlatform::keyState() const {
 }
 
 void SdlPlatform::admit(std::optional<char> key) {
-    if (!key) return;
+    if (!key || capture_) return;  // the controls screen takes keys for itself
     switch (outcomeOf(keyState(), *key)) {
         case KeyOutcome::resumeAndPlay:
             setPaused(false);
@@ -297,6 +300,14 @@ void SdlPlatform::command(WindowCommand command, bool repeat) {
         case WindowCommand::clip:
             saveClip();
             break;
+        case WindowCommand::controls:
+            // The game holds still meanwhile, and stays paused after: the players go on when
+            // they are ready, with P or a game key.
+            capture_.emplace();
+            help_ = false;
+            setPaused(true);
+            overlayChanged_ = true;
+            break;
         case WindowCommand::fullScreen:
             window_.toggleFullscreen();
             fullscreen_ = !fullscreen_;
@@ -326,6 +337,7 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
             handleKeyDown(event.key);
             break;
         case SDL_TEXTINPUT:
+            if (capture_) break;  // what the controls screen's keys type is nobody's
             admit(keyMap_.textTyped(event.text.text));
             break;
         default:
@@ -348,6 +360,7 @@ std::optional<WindowCommand> SdlPlatform::commandOf(const SDL_KeyboardEvent& key
     if (code == SDL_SCANCODE_F12) return WindowCommand::screenshot;
     if (code == SDL_SCANCODE_F9) return WindowCommand::clip;
     if (code == SDL_SCANCODE_F1) return WindowCommand::help;
+    if (code == SDL_SCANCODE_F2) return WindowCommand::controls;
     // P and M by the key marked so in whatever layout; the text they type is then dropped.
     if (code == SDL_SCANCODE_PAUSE || key.keysym.sym == SDLK_p) return WindowCommand::pause;
     if (key.keysym.sym == SDLK_m) return WindowCommand::mute;
@@ -356,6 +369,15 @@ std::optional<WindowCommand> SdlPlatform::commandOf(const SDL_KeyboardEvent& key
 }
 
 void SdlPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
+    if (capture_) {
+        if (key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
+            capture_.reset();  // the keys stay as they were
+            overlayChanged_ = true;
+        } else if (!key.repeat) {
+            captureKey(key.keysym.scancode);
+        }
+        return;
+    }
     const std::optional<char> gameKey = keyMap_.keyDown(key.keysym.scancode);
     if (const auto which = commandOf(key)) {
         // A game key moved onto the key some layout marks P or M is the game key there.
@@ -366,6 +388,36 @@ void SdlPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
     }
     // Held keys repeat as the system repeats them, like a keyboard buffer fills.
     admit(gameKey);
+}
+
+void SdlPlatform::captureKey(int position) {
+    overlayChanged_ = true;
+    if (!capture_->press(position)) return;
+    bindings_ = capture_->bindings();
+    capture_.reset();
+    keyMap_ = KeyMap(bindings_);
+    // The last key's own text is on its way: it is a game key's now, so it is claimed.
+    keyMap_.keyDown(position);
+    title_ = titleOf(bindings_, watching_, computer_);
+    if (titleBackAt_ == 0) window_.setTitle(title_.c_str());
+    keepKeys();
+}
+
+void SdlPlatform::keepKeys() {
+    if (!settingsFile_) return;  // --no-settings: in force for this run only
+    auto read = readSettingsFile(*settingsFile_);
+    std::optional<std::string> error;
+    if (auto* text = std::get_if<std::optional<std::string>>(&read)) {
+        error = writeSettingsFile(*settingsFile_,
+                                  withSetting(text->value_or(""), "keys", bindings_.spec()));
+    } else {
+        error = std::get<std::string>(read);
+    }
+    if (error) {
+        std::cerr << "rymdduell: cannot keep the keys in " << *settingsFile_ << ": " << *error
+                  << "\n";
+        showNotice("Rymdduell — kan inte spara tangenterna");
+    }
 }
 
 void SdlPlatform::saveScreenshot() {

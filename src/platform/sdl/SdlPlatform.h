@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/Platform.h"
+#include "platform/common/KeyCapture.h"
 #include "platform/common/KeyPolicy.h"
 #include "platform/common/RecordingFile.h"
 #include "platform/common/TickClock.h"
@@ -82,6 +83,9 @@ class SdlPlatform final : public Platform {
     // Where the window stands, for the one rule of which keys reach the game.
     KeyState keyState() const;
     void command(WindowCommand command, bool repeat);
+    // The controls screen took a key: the next role is asked for, or the keys are in force.
+    void captureKey(int position);
+    void keepKeys();
     // A key's character, from its position, its text or a pad.
     void admit(std::optional<char> key);
     void saveScreenshot();
@@ -98,7 +102,9 @@ class SdlPlatform final : public Platform {
     SdlAudio audio_;  // after the video, so it closes before SDL does
     SdlPads pads_;
     KeyMap keyMap_;
-    KeyBindings bindings_;  // the keys in force, for the title and the help
+    KeyBindings bindings_;                     // the keys in force, for the title and the help
+    std::optional<KeyCapture> capture_;        // the controls screen, while it asks for keys
+    std::optional<std::string> settingsFile_;  // where new keys are kept
     bool closed_ = false;
     bool repaint_ = false;  // the window needs the picture drawn again
     bool paused_ = false;

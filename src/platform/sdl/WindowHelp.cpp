@@ -37,6 +37,7 @@ constexpr const char* helpLines[] = {
     "F11         helskärm       F12  skärmbild",
     "F9          de sista 30 sekunderna som klipp",
     "F1          visar och gömmer den här hjälpen",
+    "F2          välj spelarnas tangenter",
 };
 
 }  // namespace
@@ -58,6 +59,12 @@ OverlayText windowOverlay(bool help, bool paused, const std::vector<std::string>
         if (help) text.lines.emplace_back();
         text.lines.emplace_back("Paus");
     }
+    return text;
+}
+
+OverlayText captureOverlay(const std::vector<std::string>& lines) {
+    OverlayText text;
+    for (const std::string& line : lines) text.lines.push_back(codePage437(line));
     return text;
 }
 

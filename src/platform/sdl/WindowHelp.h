@@ -13,5 +13,7 @@ namespace rymd {
 // share one box. The help names the keys in force.
 OverlayText windowOverlay(bool help, bool paused, const std::vector<std::string>& padLines,
                           const KeyBindings& keys = {});
+// The controls screen's lines, over the picture.
+OverlayText captureOverlay(const std::vector<std::string>& lines);
 
 }  // namespace rymd
