@@ -485,6 +485,54 @@ function keyTicks(recording) {
 
 const shown = (page, id) => page.evaluate((id) => !document.getElementById(id).hidden, id);
 
+// ?keys= moves the players' keys as the window's --keys does: the moved keys enter the game as
+// its own keys, the help shows them, and the page keeps them for the next visit. A clash is
+// refused naming both keys.
+async function keptKeysTests() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    const play = async (codes) => {
+      await waitFor(page, () => RymdPage.firstPictureAt !== null, 'the first picture');
+      await page.click('#gate');
+      await page.keyboard.press('Space');
+      await sleep(200);
+      for (const code of codes) {
+        await page.keyboard.press(code);
+        await sleep(60);
+      }
+      await page.keyboard.press('KeyQ');
+    };
+    await page.goto(site + '/?keys=1=a,3=d,2=s,4=w,0=left');
+    await play(['KeyA', 'KeyD', 'KeyS', 'KeyW', 'ArrowLeft', 'Digit1', 'Digit0', 'Digit7']);
+    let recording = await sameAsHeadless(page, 'moved keys');
+    check('moved keys enter the game as its own keys; the digits they left, nothing',
+          keyLines(recording).join(',') === 'space,1,3,2,4,0,7,q', keyLines(recording).join(','));
+    const help = () => page.evaluate(() => document.querySelector('#help table').textContent);
+    check('the help shows the keys in force', /Spelare 1adsw/.test(await help()) &&
+          /Spelare 2798left/.test(await help()), await help());
+    // A reload without ?keys finds the keys kept.
+    await page.goto(site + '/');
+    await play(['KeyA', 'KeyW', 'Digit1', 'Digit9']);
+    recording = await sameAsHeadless(page, 'kept keys');
+    check('the keys are kept after a reload', keyLines(recording).join(',') === 'space,1,4,9,q',
+          keyLines(recording).join(','));
+    // ?keys= with nothing puts them back, and that is kept too.
+    await page.goto(site + '/?keys=');
+    await page.goto(site + '/');
+    await play(['KeyA', 'Digit1']);
+    recording = await sameAsHeadless(page, 'keys put back');
+    check('?keys= puts every key back on its digits', keyLines(recording).join(',') ===
+          'space,a,1,q', keyLines(recording).join(','));
+    await page.goto(site + '/?keys=1=a,7=a');
+    await waitFor(page, () => !document.getElementById('failure').hidden, 'the refusal');
+    const refusal = await page.evaluate(() => document.getElementById('failure').textContent);
+    check('a clash is refused naming both keys', /1 \(Spelare 1 vänster\) and 7 \(Spelare 2 vänster\)/.test(refusal), refusal);
+  } finally {
+    await browser.close();
+  }
+}
+
 // P, Pause and a hidden page hold the ticks with "Paus" over the picture until P, Pause or a
 // game key; F1 lays the help over it; Esc ends the game. Neither overlay is ever in the
 // game's picture, and the game played is the game headless plays from its recording.
@@ -1366,6 +1414,7 @@ const groups = [['keyboard', keyboardTests], ['touch', touchTests],
                 ['upright tablet', uprightTabletGame], ['touch hit', touchHitTests],
                 ['recordings', recordingTests],
                 ['pause, help and Esc', pauseHelpEscTests], ['pads', padTests],
+                ['kept keys', keptKeysTests],
                 ['sound', soundTests], ['loading', loadingTests],
                 ['dropped files', droppedFileTests], ['big recordings', bigRecordingTests],
                 ['end of keys', endOfKeysTests], ['bad links', badLinkTests],

@@ -3,12 +3,38 @@
 #include "platform/common/FileOutput.h"
 #include "platform/common/PlayToEnd.h"
 #include "platform/common/RunOutputs.h"
+#include "platform/common/SettingsFile.h"
 #include "platform/common/StateJson.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "screen/Random.h"
 #include "screen/Screen.h"
 
 namespace rymd {
+namespace {
+
+// What the players changed in the window that they keep: the sound on or off (M), full
+// screen or not (F11). Said in one line if the file cannot take it; the run's status stands.
+void keepChanges(const WindowSettings& settings, bool muted, bool fullscreen,
+                 std::ostream& errors) {
+    if (!settings.settingsFile) return;
+    if (muted == settings.mute && fullscreen == settings.fullscreen) return;
+    const std::string& path = *settings.settingsFile;
+    auto read = readSettingsFile(path);
+    if (const auto* error = std::get_if<std::string>(&read)) {
+        errors << "rymdduell: cannot keep the settings in " << path << ": " << *error << "\n";
+        return;
+    }
+    std::string text = std::get<std::optional<std::string>>(read).value_or("");
+    if (muted != settings.mute) text = withSetting(text, "mute", muted ? "yes" : "no");
+    if (fullscreen != settings.fullscreen) {
+        text = withSetting(text, "fullscreen", fullscreen ? "yes" : "no");
+    }
+    if (const auto error = writeSettingsFile(path, text)) {
+        errors << "rymdduell: cannot keep the settings in " << path << ": " << *error << "\n";
+    }
+}
+
+}  // namespace
 
 int runWindow(const WindowSettings& settings, std::ostream& out, std::ostream& errors) {
     if (const auto clash = clashingFiles({{"--replay", settings.replay},
@@ -26,9 +52,8 @@ int runWindow(const WindowSettings& settings, std::ostream& out, std::ostream& e
         auto loaded = loadRecordingOrSay(*settings.replay, errors);
         if (!loaded) return 2;
         replay = std::move(*loaded);
-        const auto pace =
-            settlePace(replay, {settings.fps, std::nullopt}, {how.fps, defaultClock},
-                       "the recording's");
+        const auto pace = settlePace(replay, {settings.fps, std::nullopt}, {how.fps, defaultClock},
+                                     "the recording's");
         if (const auto* error = std::get_if<std::string>(&pace)) {
             errors << "rymdduell: " << *settings.replay << ": " << *error << "\n";
             return 2;
@@ -63,6 +88,7 @@ int runWindow(const WindowSettings& settings, std::ostream& out, std::ostream& e
         Screen screen(platform, random);
         const RunEnd end = playToEnd(game, screen, platform.ledger());
         const RunSummary run{end, platform.frames(), platform.tick()};
+        keepChanges(settings, platform.muted(), platform.fullscreen(), errors);
 
         OutputReport report(errors);
         if (record) report.written(*settings.record, record->finish(firstTickNotPlayed(run)));

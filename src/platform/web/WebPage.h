@@ -63,6 +63,11 @@ void setPaused(bool paused);
 void pausesWhenHidden(bool pauses);
 // F1's controls over the picture, on and off.
 void toggleHelp();
+// A setting the page keeps between visits (in localStorage), if any, and keeping one.
+std::optional<std::string> kept(const char* name);
+void keep(const char* name, const std::string& value);
+// The keys in force for the help: each player's left, right, straight and fire.
+void keys(const std::string& player1, const std::string& player2);
 // The name the browser gives the game pad at this index.
 std::string padName(int index);
 // Which ship a pad just took or left, said under the picture; every pad and its ship, one a

@@ -96,21 +96,8 @@ void WebPlatform::endTick(bool wakeOnKey) {
     ledger_.endTick();
 }
 
-void WebPlatform::keyPressed(char key) {
-    if (play_.still) return;
-    if (play_.watch) {
-        // The recording plays the game; of the keyboard, only q ends the watching.
-        if (key == 'q') {
-            ledger_.stop(RunEnd::stopped);
-            page::wake();
-        }
-        return;
-    }
-    ledger_.press(key);
-}
-
-void WebPlatform::escapePressed() {
-    ledger_.stop(play_.watch ? RunEnd::stopped : RunEnd::closed);
+void WebPlatform::stop(RunEnd end) {
+    ledger_.stop(end);
     page::setPaused(false);  // a paused game ends too
     page::wake();
 }

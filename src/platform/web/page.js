@@ -572,6 +572,23 @@ var RymdPage = (function () {
   // ---- the link, and recordings to watch.
   self.text = function (name) { return link.get(name); };
 
+  // Settings kept between visits. A browser that keeps nothing (private windows, storage
+  // turned off) only forgets them.
+  self.kept = function (name) {
+    try { return window.localStorage.getItem('rymdduell.' + name); } catch (e) { return null; }
+  };
+  self.keep = function (name, value) {
+    try { window.localStorage.setItem('rymdduell.' + name, value); } catch (e) { /* forgotten */ }
+  };
+  // The help's table of keys, the keys in force: each player's left, right, straight, fire.
+  self.keys = function (player1, player2) {
+    var rows = document.querySelectorAll('#help table tr');
+    [player1, player2].forEach(function (keys, i) {
+      var cells = rows[i + 1] ? rows[i + 1].querySelectorAll('td') : [];
+      keys.split(' ').forEach(function (key, n) { if (cells[n]) cells[n].textContent = key; });
+    });
+  };
+
   // A value with a NUL would reach the game cut short at it: the link is refused instead, as
   // headless refuses a NUL in what it reads.
   link.forEach(function (value, name) {
