@@ -8,49 +8,80 @@ namespace rymd {
 namespace {
 
 struct NamedKey {
-    std::string name;
+    std::string_view name;
     int position;
-    std::string webCode;
+    std::string_view webCode;
 };
 
 // The keys a game key can move to: letters, digits, the keypad's digits, arrows and the
 // punctuation of the main block. Modifiers, Tab, Enter and the function keys stay out: the
-// browser keeps Ctrl, Alt, Meta, Tab and F5, the window its F keys.
-const std::vector<NamedKey>& namedKeys() {
-    static const std::vector<NamedKey> keys = [] {
-        std::vector<NamedKey> list = {
-            {"space", keyPosition::space, "Space"},
-            {"minus", 45, "Minus"},
-            {"equals", 46, "Equal"},
-            {"leftbracket", 47, "BracketLeft"},
-            {"rightbracket", 48, "BracketRight"},
-            {"backslash", 49, "Backslash"},
-            {"semicolon", 51, "Semicolon"},
-            {"apostrophe", 52, "Quote"},
-            {"grave", 53, "Backquote"},
-            {"comma", 54, "Comma"},
-            {"period", 55, "Period"},
-            {"slash", 56, "Slash"},
-            {"right", 79, "ArrowRight"},
-            {"left", 80, "ArrowLeft"},
-            {"down", 81, "ArrowDown"},
-            {"up", 82, "ArrowUp"},
-            {"nonusbackslash", 100, "IntlBackslash"},
-        };
-        for (int i = 0; i < 26; ++i) {
-            const char letter = static_cast<char>('a' + i);
-            list.push_back({std::string(1, letter), 4 + i,
-                            "Key" + std::string(1, static_cast<char>('A' + i))});
-        }
-        for (int i = 0; i < 10; ++i) {
-            const std::string digit(1, static_cast<char>('0' + (i + 1) % 10));  // 1 ... 9, 0
-            list.push_back({digit, keyPosition::row1 + i, "Digit" + digit});
-            list.push_back({"kp" + digit, keyPosition::keypad1 + i, "Numpad" + digit});
-        }
-        return list;
-    }();
-    return keys;
-}
+// browser keeps Ctrl, Alt, Meta, Tab and F5, the window its F keys. A constant table, not one
+// built at start: the page's download is counted in bytes.
+constexpr NamedKey namedKeys[] = {
+    {"space", keyPosition::space, "Space"},
+    {"minus", 45, "Minus"},
+    {"equals", 46, "Equal"},
+    {"leftbracket", 47, "BracketLeft"},
+    {"rightbracket", 48, "BracketRight"},
+    {"backslash", 49, "Backslash"},
+    {"semicolon", 51, "Semicolon"},
+    {"apostrophe", 52, "Quote"},
+    {"grave", 53, "Backquote"},
+    {"comma", 54, "Comma"},
+    {"period", 55, "Period"},
+    {"slash", 56, "Slash"},
+    {"right", 79, "ArrowRight"},
+    {"left", 80, "ArrowLeft"},
+    {"down", 81, "ArrowDown"},
+    {"up", 82, "ArrowUp"},
+    {"nonusbackslash", 100, "IntlBackslash"},
+    {"a", 4, "KeyA"},
+    {"b", 5, "KeyB"},
+    {"c", 6, "KeyC"},
+    {"d", 7, "KeyD"},
+    {"e", 8, "KeyE"},
+    {"f", 9, "KeyF"},
+    {"g", 10, "KeyG"},
+    {"h", 11, "KeyH"},
+    {"i", 12, "KeyI"},
+    {"j", 13, "KeyJ"},
+    {"k", 14, "KeyK"},
+    {"l", 15, "KeyL"},
+    {"m", 16, "KeyM"},
+    {"n", 17, "KeyN"},
+    {"o", 18, "KeyO"},
+    {"p", 19, "KeyP"},
+    {"q", 20, "KeyQ"},
+    {"r", 21, "KeyR"},
+    {"s", 22, "KeyS"},
+    {"t", 23, "KeyT"},
+    {"u", 24, "KeyU"},
+    {"v", 25, "KeyV"},
+    {"w", 26, "KeyW"},
+    {"x", 27, "KeyX"},
+    {"y", 28, "KeyY"},
+    {"z", 29, "KeyZ"},
+    {"1", keyPosition::row1 + 0, "Digit1"},
+    {"kp1", keyPosition::keypad1 + 0, "Numpad1"},
+    {"2", keyPosition::row1 + 1, "Digit2"},
+    {"kp2", keyPosition::keypad1 + 1, "Numpad2"},
+    {"3", keyPosition::row1 + 2, "Digit3"},
+    {"kp3", keyPosition::keypad1 + 2, "Numpad3"},
+    {"4", keyPosition::row1 + 3, "Digit4"},
+    {"kp4", keyPosition::keypad1 + 3, "Numpad4"},
+    {"5", keyPosition::row1 + 4, "Digit5"},
+    {"kp5", keyPosition::keypad1 + 4, "Numpad5"},
+    {"6", keyPosition::row1 + 5, "Digit6"},
+    {"kp6", keyPosition::keypad1 + 5, "Numpad6"},
+    {"7", keyPosition::row1 + 6, "Digit7"},
+    {"kp7", keyPosition::keypad1 + 6, "Numpad7"},
+    {"8", keyPosition::row1 + 7, "Digit8"},
+    {"kp8", keyPosition::keypad1 + 7, "Numpad8"},
+    {"9", keyPosition::row1 + 8, "Digit9"},
+    {"kp9", keyPosition::keypad1 + 8, "Numpad9"},
+    {"0", keyPosition::row1 + 9, "Digit0"},
+    {"kp0", keyPosition::keypad1 + 9, "Numpad0"},
+};
 
 // The window's own keys by where they sit on a US keyboard; the window goes by their marking,
 // so under another layout these are the keys most likely to type them.
@@ -70,32 +101,33 @@ std::optional<int> defaultDigit(char gameKey) {
     return gameKey == '0' ? 9 : gameKey - '1';  // 0 is the tenth key of its row
 }
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
+// The table's names are lower case; a name given is in any case.
+bool namesKey(std::string_view given, std::string_view name) {
+    return given.size() == name.size() &&
+           std::equal(given.begin(), given.end(), name.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
 }
 
 }  // namespace
 
 std::optional<int> positionNamed(std::string_view name) {
-    const std::string wanted = lower(name);
-    for (const NamedKey& key : namedKeys()) {
-        if (wanted == key.name) return key.position;
+    for (const NamedKey& key : namedKeys) {
+        if (namesKey(name, key.name)) return key.position;
     }
     return std::nullopt;
 }
 
 std::optional<int> positionOfWebCode(std::string_view code) {
-    for (const NamedKey& key : namedKeys()) {
+    for (const NamedKey& key : namedKeys) {
         if (code == key.webCode) return key.position;
     }
     return std::nullopt;
 }
 
 std::string nameOfPosition(int position) {
-    for (const NamedKey& key : namedKeys()) {
-        if (key.position == position) return key.name;
+    for (const NamedKey& key : namedKeys) {
+        if (key.position == position) return std::string(key.name);
     }
     return "key " + std::to_string(position);
 }
