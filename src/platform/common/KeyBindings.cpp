@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <vector>
+#include <span>
+
+#include "platform/common/Joined.h"
 
 namespace rymd {
 namespace {
@@ -129,7 +131,7 @@ std::string nameOfPosition(int position) {
     for (const NamedKey& key : namedKeys) {
         if (key.position == position) return std::string(key.name);
     }
-    return "key " + std::to_string(position);
+    return joined({"key ", std::to_string(position)});
 }
 
 std::string roleOf(char gameKey) {
@@ -138,7 +140,7 @@ std::string roleOf(char gameKey) {
         std::find(KeyBindings::gameKeys.begin(), KeyBindings::gameKeys.end(), gameKey) -
         KeyBindings::gameKeys.begin());
     if (at >= KeyBindings::gameKeys.size()) return std::string(1, gameKey);
-    return "Spelare " + std::to_string(at / 4 + 1) + " " + roles[at % 4];
+    return joined({"Spelare ", std::to_string(at / 4 + 1), " ", roles[at % 4]});
 }
 
 std::optional<std::string> KeyBindings::reservedFor(int position) {
@@ -199,7 +201,9 @@ std::string KeyBindings::spec() const {
     for (std::size_t i = 0; i < gameKeys.size(); ++i) {
         if (!moved_[i]) continue;
         if (!text.empty()) text += ',';
-        text += std::string(1, gameKeys[i]) + "=" + nameOfPosition(*moved_[i]);
+        text += gameKeys[i];
+        text += '=';
+        text += nameOfPosition(*moved_[i]);
     }
     return text;
 }
@@ -216,21 +220,20 @@ std::variant<KeyBindings, std::string> KeyBindings::parse(std::string_view spec,
         const std::string_view game = item.substr(0, eq);
         const std::size_t at = game.size() == 1 ? slot(game.front()) : gameKeys.size();
         if (eq == std::string_view::npos || at >= gameKeys.size()) {
-            return "\"" + std::string(item) +
-                   "\" is not GAMEKEY=KEY, a game key being one of 1 3 2 4 7 9 8 0";
+            return joined(
+                {"\"", item, "\" is not GAMEKEY=KEY, a game key being one of 1 3 2 4 7 9 8 0"});
         }
-        if (given[at]) return "game key " + std::string(game) + " is given twice";
+        if (given[at]) return joined({"game key ", game, " is given twice"});
         given[at] = true;
         const std::string_view name = item.substr(eq + 1);
         const auto position = positionNamed(name);
         if (!position) {
-            return "\"" + std::string(name) +
-                   "\" is no key the game knows (a to z, 0 to 9, kp0 to kp9, left, right, up, "
-                   "down, minus, comma, period, slash, ...)";
+            return joined({"\"", name,
+                           "\" is no key the game knows (a to z, 0 to 9, kp0 to kp9, left, right, "
+                           "up, down, minus, comma, period, slash, ...)"});
         }
         if (const auto what = reservedFor(*position)) {
-            return std::string(game) + "=" + std::string(name) + ": that key is the window's (" +
-                   *what + ")";
+            return joined({game, "=", name, ": that key is the window's (", *what, ")"});
         }
         // Moved back onto its own digit, a game key is where it always was.
         const int digit = *defaultDigit(game.front());
@@ -239,21 +242,24 @@ std::variant<KeyBindings, std::string> KeyBindings::parse(std::string_view spec,
     }
     // Every key at most one game key's, the digits left where they were included.
     for (std::size_t i = 0; i < gameKeys.size(); ++i) {
-        std::vector<int> mine;
+        std::array<int, 2> mine{};
+        std::size_t count = 1;
         if (bindings.moved_[i]) {
-            mine.push_back(*bindings.moved_[i]);
+            mine[0] = *bindings.moved_[i];
         } else {
             const int digit = *defaultDigit(gameKeys[i]);
             mine = {keyPosition::row1 + digit, keyPosition::keypad1 + digit};
+            count = 2;
         }
-        for (const int position : mine) {
+        for (const int position : std::span(mine).first(count)) {
             const auto owner = bindings.gameKeyAt(position);
             if (owner && *owner != gameKeys[i]) {
                 const auto [first, second] = std::minmax(slot(*owner), i);
-                return "game keys " + std::string(1, gameKeys[first]) + " (" +
-                       roleOf(gameKeys[first]) + ") and " + std::string(1, gameKeys[second]) +
-                       " (" + roleOf(gameKeys[second]) + ") would share the key " +
-                       nameOfPosition(position);
+                return joined({"game keys ", std::string_view(&gameKeys[first], 1), " (",
+                               roleOf(gameKeys[first]), ") and ",
+                               std::string_view(&gameKeys[second], 1), " (",
+                               roleOf(gameKeys[second]), ") would share the key ",
+                               nameOfPosition(position)});
             }
         }
     }
