@@ -1,6 +1,7 @@
 #include "platform/common/StateJson.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 namespace rymd {
 namespace {
@@ -23,8 +24,29 @@ std::string jsonString(const std::string& text) {
     return out + "\"";
 }
 
-std::string field(const char* name, long long value) {
-    return std::string("\"") + name + "\": " + std::to_string(value);
+// "name": value, on the end of the text. The state is built by appending to one string: one
+// made for every piece would cost the page more code than the state is worth.
+void field(std::string& j, const char* name, long long value) {
+    j += '"';
+    j += name;
+    j += "\": ";
+    j += std::to_string(value);
+}
+
+struct Field {
+    const char* name;
+    long long value;
+};
+
+// {"a": 1, "b": 2} on the end of the text, after ", " unless it is the first of its list.
+void object(std::string& j, bool first, std::initializer_list<Field> fields) {
+    if (!first) j += ", ";
+    j += '{';
+    for (const Field& f : fields) {
+        if (&f != fields.begin()) j += ", ";
+        field(j, f.name, f.value);
+    }
+    j += '}';
 }
 
 }  // namespace
@@ -63,41 +85,49 @@ std::int64_t firstTickNotPlayed(const RunSummary& summary) {
 }
 
 std::string stateJson(const RunSummary& summary, const GameState& game) {
-    std::string j = "{\"end\": " + jsonString(runEndText(summary.end)) + ", " +
-                    field("frames", summary.frames) + ", " + field("tick", summary.tick) + ",\n";
-    j += " \"scores\": [" + std::to_string(static_cast<long long>(game.scores[1])) + ", " +
-         std::to_string(static_cast<long long>(game.scores[2])) + "],\n";
-    j += " \"ships\": [";
+    std::string j = "{\"end\": " + jsonString(runEndText(summary.end)) + ", ";
+    field(j, "frames", summary.frames);
+    j += ", ";
+    field(j, "tick", summary.tick);
+    j += ",\n \"scores\": [";
+    j += std::to_string(static_cast<long long>(game.scores[1]));
+    j += ", ";
+    j += std::to_string(static_cast<long long>(game.scores[2]));
+    j += "],\n \"ships\": [";
     for (int p = 1; p <= 2; ++p) {
         const Ship& s = game.ships[p];
-        j += std::string(p == 1 ? "" : ", ") + "{" + field("heading", s.heading) + ", " +
-             field("y", s.y) + ", " + field("x", s.x) + ", " + field("missileLive", s.missileLive) +
-             ", " + field("turn", s.turn) + ", " + field("tinted", s.tinted) + "}";
+        object(j, p == 1,
+               {{"heading", s.heading},
+                {"y", s.y},
+                {"x", s.x},
+                {"missileLive", s.missileLive},
+                {"turn", s.turn},
+                {"tinted", s.tinted}});
     }
     j += "],\n \"missiles\": [";
     for (int p = 1; p <= 2; ++p) {
         const Missile& m = game.missiles[p];
-        j += std::string(p == 1 ? "" : ", ") + "{" + field("heading", m.heading) + ", " +
-             field("y", m.y) + ", " + field("x", m.x) + ", " + field("speed", m.speed) + ", " +
-             field("homing", m.homing) + "}";
+        object(j, p == 1,
+               {{"heading", m.heading},
+                {"y", m.y},
+                {"x", m.x},
+                {"speed", m.speed},
+                {"homing", m.homing}});
     }
     j += "],\n \"items\": [";
     for (int k = 1; k <= 3; ++k) {
         const BonusItem& b = game.items[k];
-        j += std::string(k == 1 ? "" : ", ") + "{" + field("x", b.x) + ", " + field("y", b.y) +
-             ", " + field("active", b.active) + "}";
+        object(j, k == 1, {{"x", b.x}, {"y", b.y}, {"active", b.active}});
     }
     j += "],\n \"prevShipPose\": [";
     for (int p = 1; p <= 2; ++p) {
         const ShipPose& s = game.prevShipPose[p];
-        j += std::string(p == 1 ? "" : ", ") + "{" + field("heading", s.heading) + ", " +
-             field("x", s.x) + ", " + field("y", s.y) + "}";
+        object(j, p == 1, {{"heading", s.heading}, {"x", s.x}, {"y", s.y}});
     }
     j += "],\n \"prevMissilePose\": [";
     for (int p = 1; p <= 2; ++p) {
         const MissilePose& m = game.prevMissilePose[p];
-        j += std::string(p == 1 ? "" : ", ") + "{" + field("heading", m.heading) + ", " +
-             field("y", m.y) + ", " + field("x", m.x) + "}";
+        object(j, p == 1, {{"heading", m.heading}, {"y", m.y}, {"x", m.x}});
     }
     j += "],\n \"polledKey\": " + jsonString(game.polledKey) + "}\n";
     return j;
