@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/common/Joined.h"
+
 namespace rymd {
 namespace {
 
 std::string player(int number) {
-    return "spelare " + std::to_string(number);
+    return joined({"spelare ", std::to_string(number)});
 }
 
 }  // namespace
@@ -42,9 +44,9 @@ std::optional<int> PadSeats::arrive(int pad, std::string_view name) {
     const std::optional<int> seat = freeSeat();
     if (seat) {
         arriving.keys.emplace(*seat);
-        notice_ = arriving.name + " styr " + player(*seat);
+        notice_ = joined({arriving.name, " styr ", player(*seat)});
     } else {
-        notice_ = arriving.name + " väntar: båda skeppen har sin spelare";
+        notice_ = joined({arriving.name, " väntar: båda skeppen har sin spelare"});
     }
     pads_.push_back(std::move(arriving));
     return seat;
@@ -54,14 +56,15 @@ std::optional<PadSeats::Handover> PadSeats::leave(int pad) {
     const Pad* gone = find(pad);
     if (!gone) return std::nullopt;
     const std::optional<int> seat = playerOf(pad);
-    notice_ = gone->name + " urkopplad" +
-              (seat ? "; " + player(*seat) + ":s skepp flyger vidare som det flög" : std::string());
+    notice_ = seat ? joined({gone->name, " urkopplad; ", player(*seat),
+                             ":s skepp flyger vidare som det flög"})
+                   : joined({gone->name, " urkopplad"});
     pads_.erase(pads_.begin() + (gone - pads_.data()));
     if (!seat) return std::nullopt;
     for (Pad& waiting : pads_) {
         if (!waiting.keys) {
             waiting.keys.emplace(*seat);
-            notice_ = waiting.name + " styr " + player(*seat);
+            notice_ = joined({waiting.name, " styr ", player(*seat)});
             return Handover{waiting.id, *seat};
         }
     }
@@ -86,8 +89,8 @@ std::optional<std::string> PadSeats::takeNotice() {
 std::vector<std::string> PadSeats::helpLines() const {
     std::vector<std::string> lines;
     for (const Pad& pad : pads_) {
-        lines.push_back(pad.name + ": " +
-                        (pad.keys ? player(pad.keys->player()) : "väntar på en plats"));
+        lines.push_back(
+            joined({pad.name, ": ", pad.keys ? player(pad.keys->player()) : "väntar på en plats"}));
     }
     if (lines.empty()) lines.emplace_back("Ingen handkontroll ansluten.");
     return lines;

@@ -1,5 +1,7 @@
 #include "platform/common/SeatsLine.h"
 
+#include "platform/common/Joined.h"
+
 namespace rymd {
 namespace {
 
@@ -20,20 +22,27 @@ std::string seatsLine(const ComputerPlay& play, const std::array<std::string, 2>
     std::string text;
     for (int player = 1; player <= 2; ++player) {
         if (player == 2) text += " · ";
-        text += "Spelare " + std::to_string(player) + ": ";
+        text += "Spelare ";
+        text += std::to_string(player);
+        text += ": ";
         if (const auto& level = play.seat(player)) {
-            text += std::string("datorn (") + levelName(*level) + ")";
+            text += "datorn (";
+            text += levelName(*level);
+            text += ')';
         } else {
             text += "du";
             const std::string& keys = keysOfSeats[static_cast<std::size_t>(player - 1)];
-            if (!keys.empty()) text += ", " + keys;
+            if (!keys.empty()) {
+                text += ", ";
+                text += keys;
+            }
         }
     }
     return text;
 }
 
 std::string keysText(const std::array<std::string, 4>& keys) {
-    return keys[0] + " " + keys[1] + " " + keys[2] + " skjut " + keys[3];
+    return joined({keys[0], " ", keys[1], " ", keys[2], " skjut ", keys[3]});
 }
 
 }  // namespace rymd

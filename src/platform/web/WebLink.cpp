@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "platform/common/Joined.h"
+
 namespace rymd {
 
 namespace {
@@ -37,11 +39,13 @@ std::variant<WebPlay, std::string> playOfLink(const LinkParam& param,
     std::optional<double> clock;
     if (fpsText) {
         fps = parseFps(*fpsText);
-        if (!fps) return "?fps=" + *fpsText + ": ticks a second are a whole number, 10 to 240";
+        if (!fps)
+            return joined({"?fps=", *fpsText, ": ticks a second are a whole number, 10 to 240"});
     }
     if (clockText) {
         clock = parseClock(*clockText);
-        if (!clock) return "?clock=" + *clockText + ": seconds since midnight, 0 to below 86400";
+        if (!clock)
+            return joined({"?clock=", *clockText, ": seconds since midnight, 0 to below 86400"});
     }
     if (ticksText) {
         std::int64_t ticks = 0;
@@ -49,18 +53,18 @@ std::variant<WebPlay, std::string> playOfLink(const LinkParam& param,
         const auto [ptr, ec] = std::from_chars(ticksText->data(), end, ticks);
         if (ticksText->empty() || ec != std::errc() || ptr != end || ticks < 0 ||
             ticks > mostTicks) {
-            return "?ticks=" + *ticksText + ": a whole number of ticks, 0 to " +
-                   std::to_string(mostTicks);
+            return joined({"?ticks=", *ticksText, ": a whole number of ticks, 0 to ",
+                           std::to_string(mostTicks)});
         }
         play.end = ticks;
         play.still = true;
     }
     // As --computer and --level: the computer flies ship 1, ship 2 or both.
     if (computerText && *computerText != "1" && *computerText != "2" && *computerText != "both") {
-        return "?computer=" + *computerText + ": the computer flies 1, 2 or both";
+        return joined({"?computer=", *computerText, ": the computer flies 1, 2 or both"});
     }
     const auto level = levelText ? levelNamed(*levelText) : std::optional<Level>(Level::normal);
-    if (!level) return "?level=" + *levelText + ": easy, normal or hard";
+    if (!level) return joined({"?level=", *levelText, ": easy, normal or hard"});
     if (levelText && !computerText) return "?level works only with ?computer";
     if (computerText && recording) {
         return "?computer does not work with a recording: it holds the computer's keys already";
@@ -73,15 +77,14 @@ std::variant<WebPlay, std::string> playOfLink(const LinkParam& param,
     if (script) {
         auto parsed = parseRecording(std::string_view(*script));
         if (const auto* error = std::get_if<ScriptError>(&parsed)) {
-            return std::string(source) + ", line " + std::to_string(error->line) + ": " +
-                   error->message;
+            return joined({source, ", line ", std::to_string(error->line), ": ", error->message});
         }
         keys = std::get<Recording>(std::move(parsed));
     }
     // Without the time of day, a link's keys play from noon, as headless.
     if (script || ticksText) play.clock = defaultClock;
     const auto pace = settlePace(keys, {fps, clock, "?fps=", "?clock="}, {play.fps, play.clock},
-                                 std::string(source) + "'s");
+                                 joined({source, "'s"}));
     if (const auto* error = std::get_if<std::string>(&pace)) return *error;
     play.fps = std::get<Pace>(pace).fps;
     play.clock = std::get<Pace>(pace).clock;

@@ -13,9 +13,9 @@
 #include <variant>
 #include <vector>
 
-#include "state/GameState.h"
 #include "icons/IconPicture.h"
 #include "platform/common/GameKeys.h"
+#include "platform/common/Joined.h"
 #include "platform/common/KeyPolicy.h"
 #include "platform/common/PadSeats.h"
 #include "platform/common/PictureExpand.h"
@@ -31,6 +31,7 @@
 #include "platform/web/WebSound.h"
 #include "screen/Random.h"
 #include "screen/Screen.h"
+#include "state/GameState.h"
 
 namespace rymd {
 namespace {
@@ -126,8 +127,8 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
 }
 
 std::string scoreLine(const GameState& game) {
-    return std::to_string(static_cast<int>(game.scores[1])) + "–" +
-           std::to_string(static_cast<int>(game.scores[2]));
+    return joined({std::to_string(static_cast<int>(game.scores[1])), "–",
+                   std::to_string(static_cast<int>(game.scores[2]))});
 }
 
 // How a game ended, in the game's own language.
@@ -136,20 +137,20 @@ std::string endingLine(RunEnd end, const GameState& game) {
         case RunEnd::terminated:
             for (int player : {1, 2}) {
                 if (game.scores[player] >= 5) {
-                    return "Spelare " + std::to_string(player) + " vann med " + scoreLine(game) +
-                           ".";
+                    return joined(
+                        {"Spelare ", std::to_string(player), " vann med ", scoreLine(game), "."});
                 }
             }
-            return "Spelet avslutades med q vid " + scoreLine(game) + ".";
+            return joined({"Spelet avslutades med q vid ", scoreLine(game), "."});
         case RunEnd::closed:
-            return "Spelet avslutades med Esc vid " + scoreLine(game) + ".";
+            return joined({"Spelet avslutades med Esc vid ", scoreLine(game), "."});
         case RunEnd::ticks:
-            return "Inspelningen är slut, vid " + scoreLine(game) + ".";
+            return joined({"Inspelningen är slut, vid ", scoreLine(game), "."});
         case RunEnd::waiting:  // a recording's keys can end no wait any more
-            return "Inspelningen är slut vid " + scoreLine(game) +
-                   ": den väntar på ett mellanslag som aldrig kommer.";
+            return joined({"Inspelningen är slut vid ", scoreLine(game),
+                           ": den väntar på ett mellanslag som aldrig kommer."});
         default:
-            return "Uppspelningen avbröts vid " + scoreLine(game) + ".";
+            return joined({"Uppspelningen avbröts vid ", scoreLine(game), "."});
     }
 }
 
@@ -161,7 +162,10 @@ namespace {
 void tellPads() {
     if (const auto notice = rymd::pads->takeNotice()) {
         std::string help;
-        for (const std::string& line : rymd::pads->helpLines()) help += line + "\n";
+        for (const std::string& line : rymd::pads->helpLines()) {
+            help += line;
+            help += '\n';
+        }
         rymd::page::pads(*notice, help);
     }
 }
@@ -236,7 +240,7 @@ int main() {
     if (const auto moved = page::linkParam("keys")) {
         auto read = KeyBindings::parse(*moved, KeyBindings());
         if (const auto* error = std::get_if<std::string>(&read)) {
-            page::failed("?keys=" + *moved + ": " + *error);
+            page::failed(rymd::joined({"?keys=", *moved, ": ", *error}));
             return 0;
         }
         bindings = std::get<KeyBindings>(read);
@@ -247,15 +251,15 @@ int main() {
     }
     {
         const auto p1 = bindings.playerKeys(1), p2 = bindings.playerKeys(2);
-        page::keys(p1[0] + " " + p1[1] + " " + p1[2] + " " + p1[3],
-                   p2[0] + " " + p2[1] + " " + p2[2] + " " + p2[3]);
+        page::keys(joined({p1[0], " ", p1[1], " ", p1[2], " ", p1[3]}),
+                   joined({p2[0], " ", p2[1], " ", p2[2], " ", p2[3]}));
     }
     WebPlay play = std::get<WebPlay>(link);
     const ComputerPlay seats = play.computer;  // kept for every game played again
     page::seats(seats.any() ? seatsLine(seats) : "");
     const auto padPlayer = page::linkParam("pad-player");
     if (padPlayer && *padPlayer != "1" && *padPlayer != "2") {
-        page::failed("?pad-player=" + *padPlayer + ": 1 eller 2");
+        page::failed(joined({"?pad-player=", *padPlayer, ": 1 eller 2"}));
         return 0;
     }
     PadSeats gamePads(padPlayer == "2" ? 2 : 1, {!seats.seat(1), !seats.seat(2)});
