@@ -23,13 +23,14 @@
 namespace rymd {
 
 HeadlessOutcome playHeadless(const KeyScript& keys, const HeadlessLimits& limits,
-                             HeadlessHooks hooks, const ComputerPlay& computer) {
+                             HeadlessHooks hooks, const ComputerPlay& computer, TickGate* gate) {
     HeadlessOutcome outcome;
     std::optional<ComputerPilots> pilots;
     if (computer.any()) pilots.emplace(outcome.game, computer, limits.clock, limits.fps);
-    HeadlessPlatform platform(keys, limits, std::move(hooks), pilots ? &*pilots : nullptr);
+    HeadlessPlatform platform(keys, limits, std::move(hooks), pilots ? &*pilots : nullptr, gate);
     MixingRandom random;
     Screen screen(platform, random);
+    if (gate) gate->watch(outcome.game, screen.framebuffer());
     outcome.summary.end = playToEnd(outcome.game, screen, platform.ledger());
     outcome.summary.frames = platform.frames();
     outcome.summary.tick = platform.tick();

@@ -35,9 +35,11 @@ struct HeadlessOutcome {
 };
 
 // Plays one game in memory from the given keys until the run ends; the computer flies the
-// ships `computer` gives it, its keys joining the queue as the script's do.
+// ships `computer` gives it, its keys joining the queue as the script's do. With `gate`, one
+// side of a game across two machines: the script and the computer press this side's keys.
 HeadlessOutcome playHeadless(const KeyScript& keys, const HeadlessLimits& limits,
-                             HeadlessHooks hooks = {}, const ComputerPlay& computer = {});
+                             HeadlessHooks hooks = {}, const ComputerPlay& computer = {},
+                             TickGate* gate = nullptr);
 
 // The whole headless program: reads the script, plays, writes the outputs. Returns the exit
 // status: 0 when the run ended, 2 for a bad script, 1 when an output could not be written.
