@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/GameState.h"
+#include "platform/common/NetPlay.h"
 #include "platform/common/Recording.h"
 #include "platform/common/StateJson.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -25,6 +26,7 @@ struct HeadlessOptions {
     std::int64_t gifFrom = 0;        // the first tick the clip shows
     std::optional<std::string> wav;  // the run's sound
     ComputerPlay computer;           // the ships the computer flies
+    std::optional<NetPlay> net;      // one side of a game across two machines
 };
 
 // Where a headless game stood when its run ended.
