@@ -190,18 +190,23 @@ TEST(LockstepGate, TwoLedgersAdmitTheSameKeysAtTheSameTicksAndCatchADesync) {
             const Joined both = {{8, '1'}, {8, '7'}, {8, ' '}, {15, '0'}, {33, 'q'}};
             EXPECT_EQ(host.joined, both);
             EXPECT_EQ(guest.joined, both);
-            EXPECT_EQ(host.end, RunEnd::ticks);
+            // A side that reaches the last tick first leaves; the other may hear it first.
+            EXPECT_TRUE(host.end == RunEnd::ticks || guest.end == RunEnd::ticks);
+            EXPECT_TRUE(host.end == RunEnd::ticks || host.end == RunEnd::closed);
+            EXPECT_TRUE(guest.end == RunEnd::ticks || guest.end == RunEnd::closed);
             EXPECT_EQ(host.gate.end().status, 0);
             EXPECT_EQ(guest.gate.end().status, 0);
             EXPECT_GE(host.gate.session().hashesCompared(), 3u);
         } else {
-            // Hashed after tick 0 already: both stop there, and say so.
+            // Hashed after tick 0 already: both stop at once, and say so.
             EXPECT_EQ(host.end, RunEnd::closed);
             EXPECT_EQ(guest.end, RunEnd::closed);
             EXPECT_EQ(host.gate.end().status, netDesyncStatus);
             EXPECT_EQ(guest.gate.end().status, netDesyncStatus);
-            EXPECT_NE(host.gate.end().message.find("tick 0"), std::string::npos)
-                << host.gate.end().message;
+            for (const Side* side : {&host, &guest}) {
+                EXPECT_NE(side->gate.end().message.find("different ways"), std::string::npos)
+                    << side->gate.end().message;
+            }
         }
     }
 }
