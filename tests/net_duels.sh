@@ -97,6 +97,24 @@ if start_host leave.host --computer 1 --ticks 400 --state leave.host.json; then
     grep -q '^end ' leave.rec || fail "leaving: the recording was not finished"
 fi
 
+# Asked to stop (SIGTERM) at the title, which nobody closes: this side writes its outputs,
+# the other hears it left.
+if start_host term.host --state term.host.json; then
+    timeout 30 "$program" --headless --join "127.0.0.1:$port" --state term.join.json \
+        2>term.join.err &
+    join_pid=$!
+    sleep 0.3
+    kill -TERM "$join_pid"
+    status=0
+    wait "$join_pid" || status=$?
+    hostStatus=0
+    wait "$host_pid" || hostStatus=$?
+    [ "$status" = 0 ] && grep -q '"end": "closed"' term.join.json ||
+        fail "SIGTERM: status $status: $(cat term.join.err)"
+    [ "$hostStatus" = 0 ] && grep -q "the other player left the game" term.host.err ||
+        fail "SIGTERM, the other side: status $hostStatus: $(cat term.host.err)"
+fi
+
 if [ "$failed" != 0 ]; then
     echo "$failed failures"
     exit 1

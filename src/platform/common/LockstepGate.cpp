@@ -44,6 +44,7 @@ bool LockstepGate::connect(std::optional<std::chrono::milliseconds> within) {
             return false;
         }
         if (within && std::chrono::steady_clock::now() - start >= *within) return false;
+        if (stopAsked_ && stopAsked_()) return false;
         serve(std::chrono::milliseconds{10});
     }
     serve(std::chrono::milliseconds{0});  // the first keys packet tells the other side at once
@@ -73,6 +74,7 @@ std::string LockstepGate::keysOf(std::int64_t tick) {
             return keys->inOrder();
         }
         if (session_.phase() != net::Phase::playing || linkLost_) throw RunOver{RunEnd::closed};
+        if (stopAsked_ && stopAsked_()) throw RunOver{RunEnd::closed};
         serve(std::chrono::milliseconds{1});
     }
 }

@@ -42,6 +42,9 @@ class LockstepGate final : public TickGate {
     std::string keysOf(std::int64_t tick) override;
     bool press(char key) override;
 
+    // Asked while waiting, as often as the gate looks: true ends the run here ("closed"), as a
+    // signal to stop does.
+    void stopWhen(std::function<bool()> asked) { stopAsked_ = std::move(asked); }
     // The run ended here, however it ended: the other side is told why.
     void leave();
     // Sends what is due and takes what came, waiting at most `wait`.
@@ -59,6 +62,7 @@ class LockstepGate final : public TickGate {
     const GameState* game_ = nullptr;
     const Framebuffer* picture_ = nullptr;
     bool linkLost_ = false;
+    std::function<bool()> stopAsked_;
 };
 
 }  // namespace rymd

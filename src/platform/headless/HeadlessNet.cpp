@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessNet.h"
 
+#include <csignal>
 #include <ostream>
 #include <random>
 
@@ -24,6 +25,22 @@ std::optional<std::string> scriptFitsSeat(const Recording& script, int seat) {
 }
 
 namespace {
+
+volatile std::sig_atomic_t stopSignalled = 0;
+
+extern "C" void noteStop(int) {
+    stopSignalled = 1;
+}
+
+// SIGINT and SIGTERM end an online run as a closed window does: the other side is told at
+// once instead of waiting out the silence, and this side's outputs are written.
+void catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = noteStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
 
 std::uint32_t freshSession() {
     std::random_device random;
@@ -52,6 +69,8 @@ std::variant<HeadlessNet, int> startHeadlessNet(const NetPlay& play, int fps, do
     config.inputDelay = play.inputDelay;
     config.session = freshSession();
     side.gate = std::make_unique<LockstepGate>(config, *side.link);
+    catchStopSignals();
+    side.gate->stopWhen([] { return stopSignalled != 0; });
     if (play.hosting) {
         // Said at once (the port may be one the system chose), so a script can read it.
         errors << "rymdduell: waiting for the other player on UDP port " << side.link->port()
