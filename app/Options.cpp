@@ -23,6 +23,9 @@ const char* const usageText =
     "            [--clock SECONDS] [--record FILE] [--screenshot FILE.png] [--state FILE.json]\n"
     "            [--gif FILE.gif [--gif-from TICK]] [--wav FILE.wav]\n"
     "      Play without a screen, keys from a script or a recording, for tests and automation.\n"
+    "  rymdduell [--headless] --host PORT | --join HOST:PORT [--input-delay N|auto] ...\n"
+    "      One side of a game across two machines: the host flies ship 1 and its clock and\n"
+    "      --fps rule the game, the joining side flies ship 2. Headless runs unpaced.\n"
     "  rymdduell --help | --version\n"
     "\n"
     "Window options:\n"
@@ -58,7 +61,7 @@ const char* const usageText =
     "  --screenshot F   write the final picture as a 640 x 480 PNG\n"
     "  --state F        write the final game state as JSON\n"
     "\n"
-    "Online (headless for now):\n"
+    "Online, in a window or headless:\n"
     "  --host PORT      wait for the other player on UDP port PORT (0: any free port, which\n"
     "                   is printed) and fly ship 1\n"
     "  --join HOST:PORT join the game hosted there and fly ship 2\n"
@@ -92,31 +95,19 @@ struct OptionSpec {
 };
 
 constexpr OptionSpec optionSpecs[] = {
-    {"--headless", false, Where::both},
-    {"--fullscreen", false, Where::window},
-    {"--stats", false, Where::window},
-    {"--mute", false, Where::window},
-    {"--scale", true, Where::window},
-    {"--present", true, Where::window},
-    {"--volume", true, Where::window},
-    {"--pad-player", true, Where::window},
-    {"--replay", true, Where::window},
-    {"--script", true, Where::headless},
-    {"--frames", true, Where::headless},
-    {"--ticks", true, Where::headless},
-    {"--clock", true, Where::headless},
-    {"--gif", true, Where::headless},
-    {"--gif-from", true, Where::headless},
-    {"--wav", true, Where::headless},
-    {"--fps", true, Where::both},
-    {"--screenshot", true, Where::both},
-    {"--state", true, Where::both},
-    {"--record", true, Where::both},
-    {"--computer", true, Where::both},
-    {"--level", true, Where::both},
-    {"--host", true, Where::headless},
-    {"--join", true, Where::headless},
-    {"--input-delay", true, Where::headless},
+    {"--headless", false, Where::both},    {"--fullscreen", false, Where::window},
+    {"--stats", false, Where::window},     {"--mute", false, Where::window},
+    {"--scale", true, Where::window},      {"--present", true, Where::window},
+    {"--volume", true, Where::window},     {"--pad-player", true, Where::window},
+    {"--replay", true, Where::window},     {"--script", true, Where::headless},
+    {"--frames", true, Where::headless},   {"--ticks", true, Where::headless},
+    {"--clock", true, Where::headless},    {"--gif", true, Where::headless},
+    {"--gif-from", true, Where::headless}, {"--wav", true, Where::headless},
+    {"--fps", true, Where::both},          {"--screenshot", true, Where::both},
+    {"--state", true, Where::both},        {"--record", true, Where::both},
+    {"--computer", true, Where::both},     {"--level", true, Where::both},
+    {"--host", true, Where::both},         {"--join", true, Where::both},
+    {"--input-delay", true, Where::both},
 };
 
 const OptionSpec* specNamed(const std::string& name) {
@@ -143,6 +134,8 @@ constexpr PartnerRule partnerRules[] = {
      "--host and --join do not go together: one side hosts, the other joins"},
     {"--join", "--clock", false,
      "--clock does not work with --join: the host's clock rules the game"},
+    {"--replay", "--host", false, "--host does not work with --replay: a recording plays alone"},
+    {"--replay", "--join", false, "--join does not work with --replay: a recording plays alone"},
 };
 
 // Two spellings CLI11 reads its own way: "--name=" it takes as no value, and so takes the next
@@ -366,7 +359,7 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
                    (chosen.net->hosting ? "--host" : "--join") + ": this side flies ship " + own +
                    " only";
         if (chosen.inputDelay) chosen.net->inputDelay = *chosen.inputDelay;
-        options.headless.net = chosen.net;
+        options.headless.net = options.window.net = chosen.net;
     }
     if (chosen.computer) {
         ComputerPlay play;

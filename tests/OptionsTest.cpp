@@ -108,7 +108,10 @@ TEST(Options, RefusesWithAMessageNamingTheOption) {
          "--computer 2 does not work with --host: this side flies ship 1 only"},
         {{"--headless", "--join", "h:1", "--computer", "both"},
          "--computer both does not work with --join: this side flies ship 2 only"},
-        {{"--host", "5000"}, "--host works only with --headless"},
+        {{"--replay", "a.rec", "--join", "h:5"},
+         "--join does not work with --replay: a recording plays alone"},
+        {{"--join", "h:5", "--clock", "3"},
+         "--clock does not work with --join: the host's clock rules the game"},
         // The first mistake on the line is the one named.
         {{"--fps", "5", "--fps", "60"}, "--fps must be a whole number from 10 to 240, not '5'"},
         {{"--scale", "2", "--wav", "x.wav", "--scale", "3"}, "--scale is given more than once"},
@@ -213,6 +216,12 @@ TEST(Options, AcceptsWhatTheDocsShow) {
          [](const Options& o) {
              return o.headless.net && o.headless.net->host == "[::1]" &&
                     !o.headless.net->inputDelay;
+         }},
+        {{"--host", "5000", "--computer", "1", "--stats"},
+         Mode::window,
+         [](const Options& o) {
+             return o.window.net && o.window.net->port == 5000 && o.window.stats &&
+                    o.window.computer.seat(1);
          }},
         // A value is the next word, whatever it looks like.
         {{"--headless", "--record", "-", "--state", "--odd.json"},

@@ -51,8 +51,8 @@ std::uint32_t freshSession() {
 
 }  // namespace
 
-std::variant<HeadlessNet, int> startHeadlessNet(const NetPlay& play, int fps, double clock,
-                                                std::ostream& errors) {
+std::variant<HeadlessNet, int> startNetGame(const NetPlay& play, int fps, double clock,
+                                            std::ostream& errors, bool catchSignals) {
     HeadlessNet side;
     try {
         side.link = play.hosting ? net::EnetTransport::host(play.port)
@@ -69,8 +69,10 @@ std::variant<HeadlessNet, int> startHeadlessNet(const NetPlay& play, int fps, do
     config.inputDelay = play.inputDelay;
     config.session = freshSession();
     side.gate = std::make_unique<LockstepGate>(config, *side.link);
-    catchStopSignals();
-    side.gate->stopWhen([] { return stopSignalled != 0; });
+    if (catchSignals) {
+        catchStopSignals();
+        side.gate->stopWhen([] { return stopSignalled != 0; });
+    }
     if (play.hosting) {
         // Said at once (the port may be one the system chose), so a script can read it.
         errors << "rymdduell: waiting for the other player on UDP port " << side.link->port()

@@ -13,7 +13,8 @@
 
 namespace rymd {
 
-// One side of a headless game across two machines, once both sides agreed on it.
+// One side of a game across two machines, once both sides agreed on it (headless and the
+// window alike).
 struct HeadlessNet {
     std::unique_ptr<net::EnetTransport> link;
     std::unique_ptr<LockstepGate> gate;
@@ -23,8 +24,9 @@ struct HeadlessNet {
 std::optional<std::string> scriptFitsSeat(const Recording& script, int seat);
 
 // Opens the link, waits for the other side and agrees the game with it (the host's fps, the
-// joining side's `fps` if given, to be checked). An exit status, said, when that fails.
-std::variant<HeadlessNet, int> startHeadlessNet(const NetPlay& net, int fps, double clock,
-                                                std::ostream& errors);
+// joining side's `fps` if given, to be checked). An exit status, said, when that fails. With
+// `catchSignals`, SIGINT and SIGTERM end the run (the window has its own way).
+std::variant<HeadlessNet, int> startNetGame(const NetPlay& net, int fps, double clock,
+                                            std::ostream& errors, bool catchSignals);
 
 }  // namespace rymd

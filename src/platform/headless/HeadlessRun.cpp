@@ -102,8 +102,8 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
     std::optional<HeadlessNet> net;
     if (options.net) {
         auto started =
-            startHeadlessNet(*options.net, options.net->hosting || options.fps ? limits.fps : 0,
-                             limits.clock, errors);
+            startNetGame(*options.net, options.net->hosting || options.fps ? limits.fps : 0,
+                         limits.clock, errors, true);
         if (const int* status = std::get_if<int>(&started)) return *status;
         net = std::move(std::get<HeadlessNet>(started));
         limits.fps = net->gate->agreement().fps;
@@ -145,8 +145,8 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
 
     ComputerPlay computer = options.computer;
     computer.closesWaits = net && computer.any();
-    const HeadlessOutcome outcome = playHeadless(recording.keys, limits, std::move(hooks),
-                                                 computer, net ? net->gate.get() : nullptr);
+    const HeadlessOutcome outcome = playHeadless(recording.keys, limits, std::move(hooks), computer,
+                                                 net ? net->gate.get() : nullptr);
     const RunSummary& run = outcome.summary;
     // How the network ended it, said before the outputs, which are kept whatever happened.
     NetEnd netEnd;

@@ -41,6 +41,7 @@ LedgerRules rulesOf(const WindowPlay& play) {
     rules.clock = play.clock;
     if (play.replay) rules.lastTick = play.replay->end;
     rules.keyboard = !play.replay;  // a replay's keys are all its recording's
+    rules.gate = play.gate;
     return rules;
 }
 
@@ -82,6 +83,7 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
       record_(play.record),
       computer_(play.computer),
       title_(windowTitle),
+      gate_(play.gate),
       ledger_(
           KeySchedule(play.replay ? play.replay->keys : KeyScript{}), rulesOf(play),
           [this](std::int64_t tick, char key) {
@@ -96,6 +98,18 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
     } else if (play.replay) {
         title_ = replayTitle;  // the keys play no part: say only how to stop watching
     }
+    if (gate_) {
+        // Online there is no pause: one side's would only stall both.
+        pausesUnfocused_ = false;
+        const int seat = gate_->session().seat();
+        const PlayerKeys keys = keysOf(seat);
+        title_ = "Rymdduell — online: you fly ship " + std::to_string(seat) +
+                 (computer_ ? std::string(", the computer for you")
+                            : std::string(", ") + keys.counterClockwise + " " + keys.clockwise +
+                                  " " + keys.straight + " fire " + keys.fire) +
+                 " · space continues · q quits";
+        gate_->stopWhen([this] { return serveWhileWaiting(); });
+    }
     if (title_ != windowTitle) window_.setTitle(title_.c_str());
     stats_.setPresentedThrough(window_.presentedThrough());
 }
@@ -105,6 +119,7 @@ OverlayText SdlPlatform::overlay() const {
 }
 
 void SdlPlatform::present(const Framebuffer& picture, bool evenUnchanged) {
+    if (std::exchange(waitingShown_, false)) window_.setTitle(title_.c_str());
     lastPicture_ = &picture;
     overlayChanged_ = false;
     // The overlay goes on a copy: the game's picture, which screenshots save, stays its own.
@@ -206,7 +221,21 @@ void SdlPlatform::takeEvents() {
     while (SDL_PollEvent(&event)) handleEvent(event);
 }
 
+bool SdlPlatform::serveWhileWaiting() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(event);
+    if (!waitingShown_ && gate_->waiting()) {
+        // Beginning as every title of ours does: SDL sets a title it cannot write in the
+        // locale's characters (the dash) only as the plain window name, and one it can also as
+        // the desktop's name, which would then outlive the next title.
+        window_.setTitle(("Rymdduell — " + std::string(net::waitingNotice)).c_str());
+        waitingShown_ = true;
+    }
+    return closed_ || window_.gone();
+}
+
 void SdlPlatform::setPaused(bool paused) {
+    if (paused && gate_) return;
     if (paused_ == paused) return;
     paused_ = paused;
     overlayChanged_ = true;

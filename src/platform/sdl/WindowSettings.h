@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pilot/ComputerPilots.h"
+#include "platform/common/NetPlay.h"
 
 namespace rymd {
 
@@ -17,17 +18,18 @@ enum class PresentWay { automatic, renderer, surface };
 struct WindowSettings {
     std::optional<int> scale;  // whole zoom; the largest that fits the display when not given
     bool fullscreen = false;
-    std::optional<int> fps;             // ticks a second; a replay's own, else 60, when not given
-    bool stats = false;                 // frame timing figures on standard output at the end
+    std::optional<int> fps;  // ticks a second; a replay's own, else 60, when not given
+    bool stats = false;      // frame timing figures on standard output at the end
     PresentWay present = PresentWay::automatic;
-    bool mute = false;                  // start without sound; M toggles it
-    int volume = 100;                   // 0 to 100
-    int padPlayer = 1;                  // the ship the first game pad flies; the next the other
-    std::optional<std::string> record;  // the game as a recording
-    std::optional<std::string> replay;  // a recording to watch instead of playing
-    std::optional<std::string> state;   // the end state, as headless writes it
+    bool mute = false;                      // start without sound; M toggles it
+    int volume = 100;                       // 0 to 100
+    int padPlayer = 1;                      // the ship the first game pad flies; the next the other
+    std::optional<std::string> record;      // the game as a recording
+    std::optional<std::string> replay;      // a recording to watch instead of playing
+    std::optional<std::string> state;       // the end state, as headless writes it
     std::optional<std::string> screenshot;  // the last picture, as headless writes it
     ComputerPlay computer;                  // the ships the computer flies
+    std::optional<NetPlay> net;             // one side of a game across two machines
 
     // Whether the run leaves something worth having with nobody watching, which alone makes
     // a video driver that shows nothing (dummy, offscreen) worth running on: a replay plays
