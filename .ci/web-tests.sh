@@ -42,9 +42,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The site exactly as a static host gets it: the three files, and a recording beside them.
+# The site exactly as a static host gets it: its files, and a recording beside them.
+site_files=(index.html rymdduell.js rymdduell.wasm rymdduell-sound.js service-worker.js
+            manifest.webmanifest icon.svg)
 mkdir "$work/site"
-cp build/web/index.html build/web/rymdduell.js build/web/rymdduell.wasm "$work/site/"
+for file in "${site_files[@]}"; do cp "build/web/$file" "$work/site/"; done
+# What a visitor downloads first, gzipped as servers send it: the page, its script and the
+# WebAssembly, under 120 KB. The small files beside them (the sound's processor, the service
+# worker, the manifest, the icon) come after the first picture and are reported with them.
+gzipped() { local sum=0 file; for file; do sum=$((sum + $(gzip -9 -c "build/web/$file" | wc -c))); done; echo $sum; }
+first=$(gzipped index.html rymdduell.js rymdduell.wasm)
+echo "== the page, script and WebAssembly gzipped: $first bytes; the whole site: $(gzipped "${site_files[@]}")"
+[ "$first" -lt $((120 * 1024)) ] || { echo "the page, script and WebAssembly are over 120 KB gzipped"; exit 1; }
 cp tests/replays/scoring-hit.rec "$work/site/hit.rec"
 python3 -u -m http.server --bind 127.0.0.1 0 -d "$work/site" >"$work/server.log" 2>&1 &
 server=$!

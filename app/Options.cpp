@@ -1,10 +1,13 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <set>
 
+#include "platform/common/KeyBindings.h"
 #include "platform/common/QuotedInput.h"
+#include "platform/common/SettingsFile.h"
 #include "platform/common/TickClock.h"
 
 namespace rymd {
@@ -16,7 +19,8 @@ const char* const usageText =
     "  rymdduell [--scale N] [--fullscreen] [--fps N] [--stats] [--present WAY]\n"
     "            [--mute] [--volume N] [--pad-player 1|2]\n"
     "            [--record FILE] [--replay FILE] [--screenshot FILE.png] [--state FILE.json]\n"
-    "            [--computer 1|2|both [--level easy|normal|hard]]\n"
+    "            [--computer 1|2|both [--level easy|normal|hard]] [--keys MOVES]\n"
+    "            [--no-settings]\n"
     "      Play in a window. Player 1 steers with 1 3 2 and fires with 4, player 2 with\n"
     "      7 9 8 and 0; the space bar continues, q quits.\n"
     "  rymdduell --headless [--script FILE] [--frames N] [--ticks N] [--fps N]\n"
@@ -40,6 +44,16 @@ const char* const usageText =
     "  --volume N       loudness of the sound, 0 to 100 (default 100)\n"
     "  --pad-player N   the ship the first game pad flies, 1 or 2 (default 1); the second\n"
     "                   pad flies the other\n"
+    "  --keys MOVES     move game keys onto other keys by where they sit, as 1=a,3=d,2=s,4=w\n"
+    "                   (game keys 1 3 2 4 and 7 9 8 0; keys a to z, 0 to 9, kp0 to kp9,\n"
+    "                   left, right, up, down, minus, equals, comma, period, slash,\n"
+    "                   semicolon, apostrophe, ...); each still enters the game as its game key\n"
+    "  --no-settings    read no settings file and keep none: the defaults and the command line\n"
+    "\n"
+    "The window reads its settings from $XDG_CONFIG_HOME/rymdduell/settings (by default\n"
+    "~/.config/rymdduell/settings): one \"NAME VALUE\" a line, as --NAME VALUE (keys, scale,\n"
+    "fullscreen yes|no, mute yes|no, volume, present, pad-player, level); the command line\n"
+    "wins. M and F11 in the window are kept there.\n"
     "\n"
     "Headless options:\n"
     "  --script FILE    keys, one a line as \"TICK KEY\"; KEY is one printable character\n"
@@ -106,6 +120,7 @@ constexpr OptionSpec optionSpecs[] = {
     {"--fps", true, Where::both},          {"--screenshot", true, Where::both},
     {"--state", true, Where::both},        {"--record", true, Where::both},
     {"--computer", true, Where::both},     {"--level", true, Where::both},
+    {"--keys", true, Where::window},       {"--no-settings", false, Where::window},
     {"--host", true, Where::both},         {"--join", true, Where::both},
     {"--input-delay", true, Where::both},
 };
@@ -221,6 +236,10 @@ std::optional<std::string> applyValue(const std::string& name, const std::string
         if (text != "1" && text != "2" && text != "both")
             return "--computer must be 1, 2 or both, not " + quotedInput(text);
         chosen.computer = text;
+    } else if (name == "--keys") {
+        auto keys = KeyBindings::parse(text, KeyBindings());
+        if (const auto* error = std::get_if<std::string>(&keys)) return "--keys: " + *error;
+        options.window.keys = std::get<KeyBindings>(keys);
     } else if (name == "--level") {
         const auto named = levelNamed(text);
         if (!named) return "--level must be easy, normal or hard, not " + quotedInput(text);
@@ -342,6 +361,8 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
     options.window.fullscreen = seen.count("--fullscreen") > 0;
     options.window.stats = seen.count("--stats") > 0;
     options.window.mute = seen.count("--mute") > 0;
+    options.settings = seen.count("--no-settings") == 0;
+    options.given = seen;
     for (const OptionSpec* spec : given) {
         if (auto error = misplaced(*spec, headless)) return *error;
         for (const PartnerRule& rule : partnerRules) {
@@ -369,6 +390,67 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
     }
     options.mode = headless ? Options::Mode::headless : Options::Mode::window;
     return options;
+}
+
+namespace {
+
+// What the settings file may hold: the window's options that say how a person likes to play.
+constexpr const char* settingNames[] = {"keys",   "scale",   "fullscreen", "mute",
+                                        "volume", "present", "pad-player", "level"};
+
+std::optional<bool> yesOrNo(const std::string& value) {
+    if (value == "yes") return true;
+    if (value == "no") return false;
+    return std::nullopt;
+}
+
+// One line of the file onto the options; an error says what is wrong with it.
+std::optional<std::string> applySetting(Options& options, const std::string& name,
+                                        const std::string& value) {
+    if (name == "fullscreen" || name == "mute") {
+        const auto on = yesOrNo(value);
+        if (!on) return name + " must be yes or no, not " + quotedInput(value);
+        (name == "mute" ? options.window.mute : options.window.fullscreen) = *on;
+        return std::nullopt;
+    }
+    Chosen chosen;
+    if (auto error = applyValue("--" + name, value, options, chosen)) return error;
+    if (name == "level") {
+        // The level the computer flies at whenever it is asked to fly.
+        for (auto& seat : options.window.computer.seats) {
+            if (seat) seat = chosen.level;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void applySettings(Options& options, std::string_view text, const std::string& fileName,
+                   std::ostream& warnings) {
+    std::vector<int> damaged;
+    const std::vector<SettingLine> lines = settingLines(text, damaged);
+    for (const int line : damaged) {
+        warnings << "rymdduell: " << fileName << ":" << line
+                 << ": not a setting (NAME VALUE), passed over\n";
+    }
+    for (const SettingLine& line : lines) {
+        const auto known = std::find_if(std::begin(settingNames), std::end(settingNames),
+                                        [&](const char* n) { return line.name == n; });
+        const std::string where = fileName + ":" + std::to_string(line.line) + ": ";
+        if (known == std::end(settingNames)) {
+            warnings << "rymdduell: " << where << "no setting is called " << quotedInput(line.name)
+                     << ", passed over\n";
+            continue;
+        }
+        if (options.given.count("--" + line.name) > 0) continue;  // the command line wins
+        Options tried = options;
+        if (auto error = applySetting(tried, line.name, line.value)) {
+            warnings << "rymdduell: " << where << *error << ", passed over\n";
+            continue;
+        }
+        options = std::move(tried);
+    }
 }
 
 }  // namespace rymd

@@ -1,5 +1,6 @@
 // Rymdduell: picks a front end from the command line, runs the game on it and turns the way
 // it ended into an exit status.
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -7,12 +8,29 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "platform/common/SettingsFile.h"
 #include "platform/headless/HeadlessRun.h"
 #ifdef RYMD_HAVE_SDL
 #include "platform/sdl/SdlRun.h"
 #endif
 
 namespace {
+
+// The window's kept settings, under the command line. A file that cannot be read is said in
+// one line and the game plays on with the command line's and the defaults.
+void readSettings(rymd::Options& options) {
+    const auto path = rymd::settingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (!path) return;
+    const auto read = rymd::readSettingsFile(*path);
+    if (const auto* error = std::get_if<std::string>(&read)) {
+        std::cerr << "rymdduell: " << *path << ": " << *error << "; playing without it\n";
+        return;
+    }
+    if (const auto& text = std::get<std::optional<std::string>>(read)) {
+        rymd::applySettings(options, *text, *path, std::cerr);
+    }
+    options.window.settingsFile = path;
+}
 
 int run(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,7 +39,7 @@ int run(int argc, char** argv) {
         std::cerr << "rymdduell: " << *error << " (see rymdduell --help)\n";
         return 2;
     }
-    const rymd::Options& options = std::get<rymd::Options>(parsed);
+    rymd::Options options = std::get<rymd::Options>(parsed);
     switch (options.mode) {
         case rymd::Options::Mode::help:
             std::cout << rymd::usageText;
@@ -34,6 +52,7 @@ int run(int argc, char** argv) {
         case rymd::Options::Mode::window:
             break;
     }
+    if (options.settings) readSettings(options);
 #ifdef RYMD_HAVE_SDL
     return rymd::runWindow(options.window, std::cout, std::cerr);
 #else

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game/GameState.h"
+#include "state/GameState.h"
 
 namespace rymd::bench {
 

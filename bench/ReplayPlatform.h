@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/Platform.h"
+#include "machine/Platform.h"
 #include "platform/common/Recording.h"
 #include "platform/common/TickLedger.h"
 

@@ -10,7 +10,7 @@
 #include "game/GameLoop.h"
 #include "platform/common/TickClock.h"
 #include "screen/Random.h"
-#include "screen/Renderer.h"
+#include "game/Renderer.h"
 #include "screen/Screen.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/BonusItems.h"
-#include "game/Bout.h"
+#include "state/Bout.h"
 #include "game/GameLoop.h"
 #include "support/Golden.h"
 #include "support/TestGame.h"

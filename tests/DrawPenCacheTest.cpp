@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Shapes.h"
+#include "state/Shapes.h"
 #include "screen/DrawPen.h"
 #include "screen/DrawProgramCache.h"
 #include "screen/Numbers.h"

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,53 @@ TEST(PadSeats, TheFirstPadFliesTheShipAskedForAndNoneTheComputers) {
     PadSeats againstComputer(2, {true, false});  // the computer flies ship 2
     EXPECT_EQ(againstComputer.arrive(1), 1);
     EXPECT_EQ(againstComputer.arrive(2), std::nullopt);
+}
+
+// What the players are told, the same words in the window and on the page: a pad that came,
+// one that waits, one that went (its ship flying on) and the one that took its seat over.
+TEST(PadSeats, TheNoticesAndTheHelpSayWhoFliesWhich) {
+    PadSeats seats;
+    EXPECT_EQ(seats.helpLines(), std::vector<std::string>{"Ingen handkontroll ansluten."});
+    const std::string longName(50, 'X');  // a USB id's worth: one cut for notice and help
+    const std::string cut(PadSeats::nameLength, 'X');
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::optional<std::string> notice;
+    };
+    const std::vector<Step> steps = {
+        {"the first pad", [&] { seats.arrive(1, "Pad A"); }, "Pad A styr spelare 1"},
+        {"the second pad", [&] { seats.arrive(2, longName); }, cut + " styr spelare 2"},
+        {"told twice of a pad", [&] { seats.arrive(2, longName); }, std::nullopt},
+        {"a third pad", [&] { seats.arrive(3, "Pad C"); },
+         "Pad C väntar: båda skeppen har sin spelare"},
+        {"ship 2's pad unplugged, the waiting one takes over", [&] { seats.leave(2); },
+         "Pad C styr spelare 2"},
+        {"a pad unplugged with nobody waiting", [&] { seats.leave(1); },
+         "Pad A urkopplad; spelare 1:s skepp flyger vidare som det flög"},
+        {"an unknown pad unplugged", [&] { seats.leave(9); }, std::nullopt},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(seats.takeNotice(), step.notice) << step.what;
+    }
+    seats.arrive(4, "Pad D");
+    seats.arrive(5, "Pad E");
+    EXPECT_EQ(seats.helpLines(), (std::vector<std::string>{"Pad C: spelare 2", "Pad D: spelare 1",
+                                                           "Pad E: väntar på en plats"}));
+}
+
+TEST(PadSeats, OnlyASeatedPadMakesKeysAndItsShipsOnes) {
+    PadSeats seats(2);
+    seats.arrive(1, "A");
+    seats.arrive(2, "B");
+    seats.arrive(3, "C");  // waits
+    EXPECT_EQ(seats.change(1, stick(-1)), "7");
+    EXPECT_EQ(seats.change(2, stick(-1)), "1");
+    EXPECT_EQ(seats.change(3, stick(-1)), "");
+    EXPECT_EQ(seats.change(9, stick(-1)), "");
+    seats.leave(1);  // C takes ship 2 over, from a pad at rest
+    EXPECT_EQ(seats.change(3, stick(1)), "9");
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(QuirkReferences, TheCodeAndTheRulesNameTheSameQuirks) {
     std::set<std::string> named;
     const std::regex reference(R"rx(Kept on purpose: docs/rules\.md, ((?:"[^"]+"|[\s/]|and)+))rx");
     const std::regex quoted(R"("([^"]+)\")");
-    for (const char* folder : {"src/game", "src/combat", "src/screen"}) {
+    for (const char* folder : {"src/state", "src/combat", "src/game", "src/screen"}) {
         for (const auto& entry : std::filesystem::directory_iterator(source / folder)) {
             const std::string code = contentsOf(entry.path());
             for (std::sregex_iterator it(code.begin(), code.end(), reference), end; it != end;

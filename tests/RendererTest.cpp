@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/DrawPen.h"
-#include "screen/Renderer.h"
+#include "game/Renderer.h"
 #include "support/Golden.h"
 #include "support/TestGame.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/GameState.h"
+#include "state/GameState.h"
 #include "pilot/ComputerPilots.h"
 #include "platform/common/StateJson.h"
 #include "platform/common/TickLedger.h"

@@ -6,6 +6,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 failures=0
+# A window run reads its settings file: an empty folder of ours, never the real ~/.config.
+export XDG_CONFIG_HOME=$work/config
 
 check() {  # check DESCRIPTION EXPECTED-STATUS COMMAND...
     local what=$1 want=$2
@@ -236,6 +238,9 @@ done <<'TABLE'
 --fps needs a value|--headless --state refused.json --fps
 --record needs a file name|--headless --record= --state refused.json
 --mute takes no value|--mute=true
+game keys 1 (Spelare 1 vänster) and 7 (Spelare 2 vänster) would share the key a|--keys 1=a,7=a
+2=q: that key is the window's (q ends the game)|--keys 2=q
+--keys does not work with --headless|--headless --keys 1=a --state refused.json
 unknown option '--'|--headless -- --state refused.json
 TABLE
 

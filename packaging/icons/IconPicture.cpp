@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "game/Shapes.h"
+#include "state/Shapes.h"
 #include "screen/DrawPen.h"
-#include "screen/Framebuffer.h"
+#include "machine/Framebuffer.h"
 #include "screen/TitlePicture.h"
 
 namespace rymd {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "IconPicture.h"
-#include "screen/Framebuffer.h"
+#include "machine/Framebuffer.h"
 
 namespace {
 

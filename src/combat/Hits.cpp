@@ -1,6 +1,6 @@
 #include "combat/Hits.h"
 
-#include "game/Bout.h"
+#include "state/Bout.h"
 #include "screen/MessageBox.h"
 #include "screen/Numbers.h"
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "game/GameState.h"
+#include "state/GameState.h"
 #include "screen/Screen.h"
 
 namespace rymd {

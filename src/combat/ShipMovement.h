@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/GameState.h"
+#include "state/GameState.h"
 
 namespace rymd {
 

@@ -4,10 +4,10 @@
 #include "combat/Hits.h"
 #include "combat/Missiles.h"
 #include "combat/ShipMovement.h"
-#include "game/Bout.h"
-#include "game/Shapes.h"
+#include "state/Bout.h"
+#include "state/Shapes.h"
 #include "screen/Numbers.h"
-#include "screen/Renderer.h"
+#include "game/Renderer.h"
 #include "screen/TitlePicture.h"
 
 namespace rymd {

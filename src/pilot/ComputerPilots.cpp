@@ -2,23 +2,6 @@
 
 namespace rymd {
 
-std::string seatsText(const ComputerPlay& play) {
-    if (play.demonstration() && *play.seats[0] == *play.seats[1]) {
-        return std::string("the computer flies both ships (") + nameOf(*play.seats[0]) + ")";
-    }
-    std::string text;
-    for (int player = 1; player <= 2; ++player) {
-        if (player == 2) text += " · ";
-        text += "player " + std::to_string(player) + ": ";
-        const auto& seat = play.seat(player);
-        const PlayerKeys keys = keysOf(player);
-        text += seat ? std::string("the computer (") + nameOf(*seat) + ")"
-                     : std::string("you, ") + keys.counterClockwise + " " + keys.clockwise + " " +
-                           keys.straight + " fire " + keys.fire;
-    }
-    return text;
-}
-
 ComputerPilots::ComputerPilots(const GameState& game, const ComputerPlay& play, double startClock,
                                int fps)
     : game_(game), play_(play), waitTicks_(2 * fps) {

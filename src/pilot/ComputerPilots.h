@@ -3,9 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
 
-#include "game/GameState.h"
+#include "state/GameState.h"
 #include "pilot/Level.h"
 #include "pilot/Pilot.h"
 
@@ -25,9 +24,6 @@ struct ComputerPlay {
     // Nobody at the keyboard: the computer also closes the title and every box.
     bool demonstration() const { return seats[0] && seats[1]; }
 };
-
-// "player 1: you · player 2: the computer (normal)", for a window's title or a web page.
-std::string seatsText(const ComputerPlay& play);
 
 // The keys the computer presses as one tick begins: at most one a pilot.
 struct PilotKeys {

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "game/GameState.h"
-#include "platform/Platform.h"
+#include "state/GameState.h"
+#include "machine/Platform.h"
 #include "screen/Random.h"
 #include "screen/Screen.h"
 

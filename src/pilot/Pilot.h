@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/GameState.h"
+#include "state/GameState.h"
 #include "pilot/Foresight.h"
 #include "pilot/Level.h"
 #include "screen/Random.h"

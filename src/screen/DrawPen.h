@@ -7,7 +7,7 @@
 
 #include "screen/DrawProgramCache.h"
 #include "screen/DrawStringReader.h"
-#include "screen/Framebuffer.h"
+#include "machine/Framebuffer.h"
 
 namespace rymd {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "screen/Framebuffer.h"
+#include "machine/Framebuffer.h"
 
 namespace rymd {
 

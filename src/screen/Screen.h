@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Platform.h"
-#include "platform/RunEnd.h"
+#include "machine/Platform.h"
+#include "machine/RunEnd.h"
 #include "screen/DrawPen.h"
-#include "screen/Framebuffer.h"
+#include "machine/Framebuffer.h"
 #include "screen/Random.h"
 #include "screen/TextCell.h"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "platform/SoundCue.h"
+#include "machine/SoundCue.h"
 
 namespace rymd {
 

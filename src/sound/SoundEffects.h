@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/SoundCue.h"
+#include "machine/SoundCue.h"
 
 namespace rymd {
 

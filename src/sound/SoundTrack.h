@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/SoundCue.h"
+#include "machine/SoundCue.h"
 #include "sound/Synth.h"
 
 namespace rymd {

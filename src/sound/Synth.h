@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/SoundCue.h"
+#include "machine/SoundCue.h"
 #include "sound/SoundEffects.h"
 
 namespace rymd {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <memory>
 #include <string>
+#include <variant>
 
 #include "platform/sdl/PictureOverlay.h"
 #include "platform/sdl/WindowHelp.h"
@@ -48,6 +49,34 @@ TEST(PictureOverlay, EveryOverlayFitsThePicture) {
             EXPECT_LE(box.x + box.w, Framebuffer::width);
             EXPECT_LE(box.y + box.h, Framebuffer::height);
         }
+    }
+}
+
+// The help's rows of keys name the keys in force, each under its heading; names too long for
+// a column push the rest along and still fit the picture.
+TEST(PictureOverlay, TheHelpShowsTheKeysInForce) {
+    const struct {
+        const char* moves;
+        std::string player1, player2;
+    } cases[] = {
+        {"", "Spelare 1      1       3        2        4",
+         "Spelare 2      7       9        8        0"},
+        {"1=a,3=d,2=s,4=w,0=kp0", "Spelare 1      a       d        s        w",
+         "Spelare 2      7       9        8       kp0"},
+        {"1=leftbracket,3=rightbracket,2=semicolon,4=apostrophe",
+         "Spelare 1 leftbracket rightbracket semicolon apostrophe",
+         "Spelare 2      7       9        8        0"},
+    };
+    for (const auto& c : cases) {
+        const auto keys = KeyBindings::parse(c.moves, KeyBindings());
+        ASSERT_TRUE(std::holds_alternative<KeyBindings>(keys)) << c.moves;
+        const OverlayText text = windowOverlay(true, false, {}, std::get<KeyBindings>(keys));
+        ASSERT_GE(text.lines.size(), 5u);
+        EXPECT_EQ(text.lines[3], c.player1) << c.moves;
+        EXPECT_EQ(text.lines[4], c.player2) << c.moves;
+        std::size_t widest = 0;
+        for (const std::string& line : text.lines) widest = std::max(widest, line.size());
+        EXPECT_LE(static_cast<int>(widest) * 8 + 8, overlayPlace(text).w) << c.moves;
     }
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/Framebuffer.h"
+#include "machine/Framebuffer.h"
 
 namespace rymd::test {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "screen/Framebuffer.h"
+#include "machine/Framebuffer.h"
 
 namespace rymd::test {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/GameLoop.h"
-#include "game/GameState.h"
-#include "platform/Platform.h"
+#include "state/GameState.h"
+#include "machine/Platform.h"
 #include "platform/common/TickClock.h"
 #include "screen/Random.h"
 #include "screen/Screen.h"

@@ -203,43 +203,84 @@ async function touchTests() {
   }
 }
 
+// Where the page put the picture, and what it looks like there: the screenshot cut at the
+// picture's place. At a whole zoom, shrunk back by the zoom it is the headless picture and
+// the rest of the canvas is black but for the faint frame; at a fraction, nearly every pixel
+// is the nearest game pixel's colour (sharp, not blurred), and the colours on screen are few.
+async function pictureOnScreen(page, name, expected) {
+  const at = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const box = c.getBoundingClientRect();
+    return {place: RymdPage.place(), w: c.width, h: c.height, dpr: devicePixelRatio,
+            left: box.left, top: box.top, frame: RymdPage.frameColour};
+  });
+  const shot = path.join(work, `${name}.png`);
+  await page.screenshot({path: shot, captureBeyondViewport: false});
+  const p = at.place;
+  // The canvas's device pixels in the screenshot (which is in device pixels too).
+  const x = Math.round(at.left * at.dpr) + p.x, y = Math.round(at.top * at.dpr) + p.y;
+  const cut = path.join(work, `${name}-cut.png`);
+  execFileSync('convert', [shot, '-crop', `${p.w}x${p.h}+${x}+${y}`, '+repage', cut]);
+  const nearest = path.join(work, `${name}-nearest.png`);
+  execFileSync('convert', [expected, '-filter', 'point', '-resize', `${p.w}x${p.h}!`, nearest]);
+  const differ = differingPixels(cut, nearest);
+  // Of the pixels the nearest game pixel lights, the share shown in another colour: for the
+  // page's picture, and for the same picture smoothly scaled in one step, which is blurred.
+  const blurred = path.join(work, `${name}-blurred.png`);
+  execFileSync('convert', [expected, '-filter', 'triangle', '-resize', `${p.w}x${p.h}!`, blurred]);
+  const offLit = (image) => {
+    const lit = Number(execFileSync('convert', [nearest, '-threshold', '0', '-format',
+                                                '%[fx:mean*w*h]', 'info:']).toString());
+    const off = Number(execFileSync('convert', [image, nearest, '-compose', 'difference',
+        '-composite', '-threshold', '0', nearest, '-threshold', '0', '-compose', 'multiply',
+        '-composite', '-format', '%[fx:mean*w*h]', 'info:']).toString());
+    return off / Math.max(1, lit);
+  };
+  const litOff = offLit(cut), blurOff = offLit(blurred);
+  const colours = Number(execFileSync('convert', [cut, '-format', '%k', 'info:']).toString());
+  // Everything around the picture and its frame: black.
+  const around = execFileSync('convert', [shot, '-crop', `${at.w}x${at.h}+${x - p.x}+${y - p.y}`,
+      '+repage', '-fill', 'black', '-draw',
+      `rectangle ${p.x - 1},${p.y - 1} ${p.x + p.w},${p.y + p.h}`, '-format', '%[fx:maxima]',
+      'info:']).toString();
+  const frame = p.x > 0 ? execFileSync('convert', [shot, '-crop', `1x${p.h}+${x - 1}+${y}`,
+      '+repage', '-format', '%[fx:maxima]', 'info:']).toString() : '0';
+  return {...at, differ, share: differ / (p.w * p.h), litOff, blurOff, colours,
+          around: Number(around),
+          frame: Number(frame)};
+}
+
+// A picture to look at: a few keys into a game, held by the pause (which is laid over the
+// canvas, so it is hidden for the screenshot), and the headless picture of the same keys.
+async function heldPicture(page, name) {
+  await waitFor(page, () => RymdPage.firstPictureAt !== null, 'the first picture');
+  await page.click('#gate');
+  await page.keyboard.press('Space');
+  await sleep(150);
+  for (const key of ['Digit1', 'Digit9', 'Digit4']) {
+    await page.keyboard.press(key);
+    await sleep(120);
+  }
+  await page.keyboard.press('KeyP');
+  await sleep(150);
+  await page.evaluate(() => { document.getElementById('paused').style.visibility = 'hidden'; });
+  const expected = path.join(work, `${name}-expected.png`);
+  writeFileSync(expected, Buffer.from((await page.evaluate(() => RymdPage.picture()))
+      .split(',')[1], 'base64'));
+  return expected;
+}
+
 // At every device-pixel ratio the page shows each game pixel as an exact square of screen
-// pixels, the rest black: the screenshot, cut at the picture's place and shrunk back by its
-// zoom, is the headless picture, and grown back it is the screenshot again.
+// pixels at a whole zoom, sharp at a fractional one.
 async function pixelRatioTests() {
-  const script = '0 space\n10 1\n10 9\n70 2\n70 8\n';
-  const ticks = 120;
-  const expected = path.join(work, 'ratio-expected.png');
-  writeFileSync(path.join(work, 'ratio.txt'), script);
-  execFileSync(game, ['--headless', '--script', path.join(work, 'ratio.txt'), '--ticks',
-                      String(ticks), '--screenshot', expected]);
   for (const ratio of ['1', '1.5', '2']) {
     const browser = await launch([`--force-device-scale-factor=${ratio}`]);
     try {
       const page = await browser.newPage();
-      await page.goto(`${site}/?ticks=${ticks}&script=${encodeURIComponent(script)}`);
-      await waitFor(page, () => RymdPage.playedMs !== null, 'the still picture');
-      await sleep(100);
-      const size = await page.evaluate(() => {
-        const c = document.getElementById('screen');
-        return {w: c.width, h: c.height, dpr: devicePixelRatio, cssW: c.clientWidth};
-      });
-      const shot = path.join(work, `ratio-${ratio}.png`);
-      await page.screenshot({path: shot, captureBeyondViewport: false});
-      const at = placement(size.w, size.h);
-      const cut = path.join(work, `ratio-${ratio}-cut.png`);
-      const grown = path.join(work, `ratio-${ratio}-grown.png`);
-      execFileSync('convert', [shot, '-crop', `${640 * at.zoom}x${480 * at.zoom}+${at.x}+${at.y}`,
-                               '+repage', cut]);
-      execFileSync('convert', [expected, '-filter', 'point', '-scale', `${100 * at.zoom}%`,
-                               grown]);
-      const differ = differingPixels(cut, grown);
-      const border = execFileSync('convert', [shot, '-fill', 'black', '-draw',
-          `rectangle ${at.x},${at.y} ${at.x + 640 * at.zoom - 1},${at.y + 480 * at.zoom - 1}`,
-          '-format', '%[fx:maxima]', 'info:']).toString();
-      check(`device-pixel ratio ${ratio}: exact at zoom ${at.zoom} on ${size.w}x${size.h}`,
-            Number(size.dpr) === Number(ratio) && differ === 0 && Number(border) === 0,
-            `ratio ${size.dpr}, ${differ} pixels differ, border ${border}`);
+      await page.goto(site + '/');
+      const expected = await heldPicture(page, `ratio-${ratio}`);
+      const seen = await pictureOnScreen(page, `ratio-${ratio}`, expected);
+      judgePicture(`device-pixel ratio ${ratio}`, seen);
     } finally {
       await browser.close();
     }
@@ -255,6 +296,148 @@ async function dropOnNewGame(page, text, name) {
     data.items.add(new File([text], name, {type: 'text/plain'}));
     document.dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true}));
   }, text, name);
+}
+
+function judgePicture(name, seen) {
+  const p = seen.place;
+  if (p.zoom > 0) {
+    check(`${name}: exact at zoom ${p.zoom} on ${seen.w}x${seen.h}`,
+          seen.differ === 0 && seen.around === 0,
+          `${seen.differ} pixels differ, around ${seen.around}`);
+  } else {
+    check(`${name}: sharp at zoom ${(p.w / 640).toFixed(2)} on ${seen.w}x${seen.h} ` +
+          `(${(100 * seen.litOff).toFixed(0)} % of the lit pixels off the nearest game ` +
+          `pixel's colour, ${(100 * seen.blurOff).toFixed(0)} % smoothed in one step)`,
+          seen.litOff < 0.6 * seen.blurOff && seen.around === 0, `around ${seen.around}`);
+  }
+  if (p.x > 0) {
+    check(`${name}: a faint frame where the picture ends`, seen.frame > 0 && seen.frame < 0.2,
+          String(seen.frame));
+  }
+}
+
+// The devices people play on, emulated: the picture's size and sharpness, the buttons inside
+// the screen and off the picture, each player's at their own end.
+const devices = [
+  {name: 'phone upright', width: 390, height: 844, deviceScaleFactor: 3, touch: true},
+  {name: 'phone on its side', width: 844, height: 390, deviceScaleFactor: 3, touch: true},
+  {name: 'tablet upright', width: 820, height: 1180, deviceScaleFactor: 2, touch: true},
+  {name: 'tablet on its side', width: 1180, height: 820, deviceScaleFactor: 2, touch: true},
+  {name: 'laptop', width: 1366, height: 768, deviceScaleFactor: 1, touch: false},
+  {name: '4K screen', width: 1920, height: 1080, deviceScaleFactor: 2, touch: false},
+];
+
+async function deviceTests() {
+  const browser = await launch();
+  try {
+    for (const device of devices) {
+      const page = await browser.newPage();
+      await page.emulate({viewport: {width: device.width, height: device.height,
+                                     deviceScaleFactor: device.deviceScaleFactor,
+                                     isMobile: device.touch, hasTouch: device.touch,
+                                     isLandscape: device.width > device.height},
+                          userAgent: await browser.userAgent()});
+      await page.goto(site + '/');
+      const expected = await heldPicture(page, device.name.replace(/\W/g, '-'));
+      const seen = await pictureOnScreen(page, device.name.replace(/\W/g, '-'), expected);
+      const p = seen.place;
+      const cssW = p.w / seen.dpr, cssH = p.h / seen.dpr;
+      const share = (cssW * cssH) / (device.width * device.height);
+      console.log(`     ${device.name}: the picture ${cssW.toFixed(0)}x${cssH.toFixed(0)} CSS ` +
+                  `pixels, zoom ${(p.w / 640).toFixed(2)}, ${(100 * share).toFixed(1)} % of the screen`);
+      judgePicture(device.name, seen);
+      const upright = device.height > device.width;
+      if (upright) {
+        check(`${device.name}: the picture has the whole width`,
+              p.w >= seen.w - 2 * seen.dpr || p.zoom > 0 && p.w + 640 > seen.w, `${p.w} of ${seen.w}`);
+      }
+      if (device.touch) {
+        const layout = await page.evaluate(() => {
+          const box = (e) => e.getBoundingClientRect().toJSON();
+          return {buttons: [...document.querySelectorAll('.pad button')].map(
+                      (b) => ({key: b.dataset.key || b.dataset.act, player: b.closest('.pad').id,
+                               box: box(b)})),
+                  p2: getComputedStyle(document.getElementById('p2')).transform};
+        });
+        const picture = {left: seen.left + p.x / seen.dpr, top: seen.top + p.y / seen.dpr,
+                         right: seen.left + (p.x + p.w) / seen.dpr,
+                         bottom: seen.top + (p.y + p.h) / seen.dpr};
+        const outside = layout.buttons.filter((b) => b.box.left < -0.5 || b.box.top < -0.5 ||
+            b.box.right > device.width + 0.5 || b.box.bottom > device.height + 0.5);
+        check(`${device.name}: every button inside the screen`, outside.length === 0,
+              JSON.stringify(outside));
+        const over = layout.buttons.filter((b) => b.box.right > picture.left &&
+            b.box.left < picture.right && b.box.bottom > picture.top && b.box.top < picture.bottom);
+        check(`${device.name}: no button on the picture`, over.length === 0, JSON.stringify(over));
+        const ends = layout.buttons.every((b) => {
+          if (upright) return b.player === 'p1' ? b.box.top >= picture.bottom : b.box.bottom <= picture.top;
+          return b.player === 'p1' ? b.box.right <= picture.left : b.box.left >= picture.right;
+        });
+        check(`${device.name}: ${upright ? 'player 2 at the top, player 1 at the bottom' :
+              'player 1 on the left, player 2 on the right'}`, ends);
+        if (upright) {
+          check(`${device.name}: player 2's buttons turned to face them`,
+                /matrix\(-1, .*-1, 0, 0\)/.test(layout.p2), layout.p2);
+        }
+        check(`${device.name}: the buttons are large enough for thumbs`, layout.buttons.every(
+            (b) => b.key.length > 1 || (b.box.width >= 52 && b.box.height >= 52)));
+      }
+      await page.close();
+    }
+  } finally {
+    await browser.close();
+  }
+}
+
+// Two people on an upright tablet play a game by touch at zoom 2 or more: their buttons, a tap
+// on the picture for the space bar, their own pause, help and leave; the game played is the
+// game headless plays from its recording.
+async function uprightTabletGame() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.emulate({viewport: {width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true,
+                                   hasTouch: true, isLandscape: false},
+                        userAgent: await browser.userAgent()});
+    await page.goto(site + '/');
+    await waitFor(page, () => RymdPage.ready, 'the game');
+    check('a touch page says to tap, not to press a key',
+          /Tryck här/.test(await textOf(page, 'gatetext')), await textOf(page, 'gatetext'));
+    const footer = await page.evaluate(() => document.querySelector('footer').innerText);
+    check('a touch page shows no keyboard hints', !/mellanslag|tangent/.test(footer), footer);
+    const zoom = await page.evaluate(() => RymdPage.place().w / 640);
+    check(`the upright tablet plays at zoom 2 or more (${zoom.toFixed(2)})`, zoom >= 2);
+    const tap = async (selector) => {
+      const box = await (await page.$(selector)).boundingBox();
+      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+      await sleep(80);
+    };
+    await tap('#gatetext');
+    check('a tap on the start button starts', await page.evaluate(() => RymdPage.started));
+    await tap('#screen');
+    await sleep(150);
+    for (const key of ['1', '9', '2', '8', '4', '0']) await tap(`[data-key="${key}"]`);
+    await tap('#p2 [data-act="pause"]');
+    check('player 2\'s own pause pauses', await shown(page, 'paused'));
+    await tap('#p1 [data-act="pause"]');
+    check('and player 1\'s goes on', !(await shown(page, 'paused')));
+    await tap('#p1 [data-act="help"]');
+    check('the help button shows the help for touch', await shown(page, 'help') &&
+          /Tryck på bilden/.test(await page.evaluate(() => document.getElementById('help').innerText)));
+    await tap('#p1 [data-act="help"]');
+    check('and hides it', !(await shown(page, 'help')));
+    await tap('[data-key="3"]');
+    await tap('#p2 [data-act="leave"]');
+    const recording = await sameAsHeadless(page, 'upright tablet by touch', {closed: true});
+    check('the touch game\'s keys are the buttons tapped',
+          keyLines(recording).join(',') === 'space,1,9,2,8,4,0,3', keyLines(recording).join(','));
+    check('leave ends the game as Esc does', /med Esc/.test(await textOf(page, 'endline')));
+    await tap('#screen');
+    await waitFor(page, () => RymdPage.state === null, 'a new game after a tap at the end');
+    check('a tap on the picture at the end plays again', !(await shown(page, 'ending')));
+  } finally {
+    await browser.close();
+  }
 }
 
 async function recordingTests() {
@@ -301,6 +484,54 @@ function keyTicks(recording) {
 }
 
 const shown = (page, id) => page.evaluate((id) => !document.getElementById(id).hidden, id);
+
+// ?keys= moves the players' keys as the window's --keys does: the moved keys enter the game as
+// its own keys, the help shows them, and the page keeps them for the next visit. A clash is
+// refused naming both keys.
+async function keptKeysTests() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    const play = async (codes) => {
+      await waitFor(page, () => RymdPage.firstPictureAt !== null, 'the first picture');
+      await page.click('#gate');
+      await page.keyboard.press('Space');
+      await sleep(200);
+      for (const code of codes) {
+        await page.keyboard.press(code);
+        await sleep(60);
+      }
+      await page.keyboard.press('KeyQ');
+    };
+    await page.goto(site + '/?keys=1=a,3=d,2=s,4=w,0=left');
+    await play(['KeyA', 'KeyD', 'KeyS', 'KeyW', 'ArrowLeft', 'Digit1', 'Digit0', 'Digit7']);
+    let recording = await sameAsHeadless(page, 'moved keys');
+    check('moved keys enter the game as its own keys; the digits they left, nothing',
+          keyLines(recording).join(',') === 'space,1,3,2,4,0,7,q', keyLines(recording).join(','));
+    const help = () => page.evaluate(() => document.querySelector('#help table').textContent);
+    check('the help shows the keys in force', /Spelare 1adsw/.test(await help()) &&
+          /Spelare 2798left/.test(await help()), await help());
+    // A reload without ?keys finds the keys kept.
+    await page.goto(site + '/');
+    await play(['KeyA', 'KeyW', 'Digit1', 'Digit9']);
+    recording = await sameAsHeadless(page, 'kept keys');
+    check('the keys are kept after a reload', keyLines(recording).join(',') === 'space,1,4,9,q',
+          keyLines(recording).join(','));
+    // ?keys= with nothing puts them back, and that is kept too.
+    await page.goto(site + '/?keys=');
+    await page.goto(site + '/');
+    await play(['KeyA', 'Digit1']);
+    recording = await sameAsHeadless(page, 'keys put back');
+    check('?keys= puts every key back on its digits', keyLines(recording).join(',') ===
+          'space,a,1,q', keyLines(recording).join(','));
+    await page.goto(site + '/?keys=1=a,7=a');
+    await waitFor(page, () => !document.getElementById('failure').hidden, 'the refusal');
+    const refusal = await page.evaluate(() => document.getElementById('failure').textContent);
+    check('a clash is refused naming both keys', /1 \(Spelare 1 vänster\) and 7 \(Spelare 2 vänster\)/.test(refusal), refusal);
+  } finally {
+    await browser.close();
+  }
+}
 
 // P, Pause and a hidden page hold the ticks with "Paus" over the picture until P, Pause or a
 // game key; F1 lays the help over it; Esc ends the game. Neither overlay is ever in the
@@ -880,14 +1111,316 @@ async function iconTests() {
   }
 }
 
+// Both players at once, by touch, on an upright tablet, to a hit: they turn round (each a
+// finger on their own button at the same moment), straighten out facing each other and player
+// 1 fires, as the recording of a hit does. Timed by the page's clock, a game may miss by a
+// tick's turn: a few games are tried. Whatever was played equals headless.
+async function touchHitTests() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.emulate({viewport: {width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true,
+                                   hasTouch: true, isLandscape: false},
+                        userAgent: await browser.userAgent()});
+    await page.goto(site + '/');
+    await waitFor(page, () => RymdPage.ready, 'the game');
+    const client = await page.createCDPSession();
+    const centre = async (selector) => {
+      const box = await (await page.$(selector)).boundingBox();
+      return {x: box.x + box.width / 2, y: box.y + box.height / 2};
+    };
+    // Fingers down together on these buttons, and up.
+    const press = async (...selectors) => {
+      const touchPoints = [];
+      for (const [id, selector] of selectors.entries()) {
+        touchPoints.push({...(await centre(selector)), id});
+      }
+      await client.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints});
+      await client.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    };
+    await press('#gatetext');
+    let scored = false;
+    for (let attempt = 0; attempt < 4 && !scored; attempt++) {
+      if (attempt > 0) {
+        await press('#screen');  // plays again
+        await waitFor(page, () => RymdPage.state === null, 'a new game');
+      }
+      await press('#screen');  // the title's space
+      await waitFor(page, () => RymdPage.lines.length > 0, 'the space');
+      await press('[data-key="1"]', '[data-key="9"]');
+      const turned = Date.now();
+      await sleep(1400 - (Date.now() - turned));
+      await press('[data-key="2"]', '[data-key="8"]');
+      await press('[data-key="4"]');
+      await sleep(1500);
+      // The score box closed (a wait the recording's keys cannot end would end its replay
+      // there), then the game left in play.
+      await press('#screen');
+      await sleep(300);
+      await press('#p1 [data-act="leave"]');
+      await waitFor(page, () => RymdPage.state !== null, 'the end');
+      scored = /"scores": \[\d+, 1, 0\]/.test(await page.evaluate(() => RymdPage.state)) ||
+               /1–0/.test(await textOf(page, 'endline'));
+      await sameAsHeadless(page, `a touch game to a hit, game ${attempt + 1}`, {closed: true});
+    }
+    check('two players by touch, their fingers down at once, play a game to a hit', scored,
+          await textOf(page, 'endline'));
+  } finally {
+    await browser.close();
+  }
+}
+
+// Keys the game has no use for start the page once it is ready; at a game's end the space
+// bar plays again and Esc closes the box.
+async function startKeyTests() {
+  const browser = await launch();
+  try {
+    for (const key of ['Enter', 'ArrowLeft', 'Escape', 'F1']) {
+      const page = await browser.newPage();
+      await page.goto(site + '/');
+      await waitFor(page, () => RymdPage.ready, 'the game');
+      await page.keyboard.press(key);
+      await sleep(50);
+      check(`${key} starts the page, and only that`, await page.evaluate(
+          () => RymdPage.started && document.getElementById('help').hidden &&
+                RymdPage.lines.length === 0));
+      await page.close();
+    }
+    const page = await browser.newPage();
+    await page.goto(site + '/');
+    await waitFor(page, () => RymdPage.ready, 'the game');
+    check('the start is a real button', await page.evaluate(
+        () => document.getElementById('gatetext').tagName === 'BUTTON'));
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('Space');
+    await sleep(150);
+    await page.keyboard.press('KeyP');
+    await sleep(50);
+    check('"Paus" is said in the live region', (await textOf(page, 'said')) === 'Paus' &&
+          await page.evaluate(() => document.getElementById('said').getAttribute('aria-live')));
+    await page.keyboard.press('KeyP');
+    await page.keyboard.press('KeyQ');
+    await waitFor(page, () => RymdPage.state !== null, 'the end');
+    check('the ending line is said in the live region',
+          /avslutades med q/.test(await textOf(page, 'said')), await textOf(page, 'said'));
+    check('the button groups have roles', await page.evaluate(() =>
+        ['p1', 'p2'].every((id) => document.getElementById(id).getAttribute('role') === 'group') &&
+        document.querySelectorAll('.system[role="group"]').length === 2));
+    await page.keyboard.press('Escape');
+    check('Esc at the end closes the box', !(await shown(page, 'ending')));
+    await page.keyboard.press('Space');
+    await waitFor(page, () => RymdPage.state === null, 'a new game');
+    await page.keyboard.press('Space');
+    await sleep(100);
+    await page.keyboard.press('KeyQ');
+    await sameAsHeadless(page, 'played again by the space bar');
+  } finally {
+    await browser.close();
+  }
+}
+
+// Smooth pictures: at 60 ticks a second on a 60 Hz display, each display frame shows the next
+// tick's picture, none twice and none skipped. Measured while the computer plays itself: of
+// the frames inside stretches of play (boxes, where nothing moves, are left out).
+function smoothness(deltas) {
+  let frames = 0, repeated = 0, skipped = 0;
+  for (let i = 1; i + 1 < deltas.length; i++) {
+    const playing = deltas[i - 1] >= 1 && deltas[i + 1] >= 1;
+    if (!playing) continue;
+    frames++;
+    if (deltas[i] === 0) repeated++;
+    if (deltas[i] >= 2) skipped += deltas[i] - 1;
+  }
+  return {frames, repeated, skipped};
+}
+
+async function smoothnessTests() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(site + '/?computer=both&level=hard');
+    await waitFor(page, () => RymdPage.ready, 'the game');
+    await page.click('#gate');
+    await sleep(1000);
+    await page.evaluate(() => { RymdPage.frameTicks.length = 0; });
+    const seconds = Number(process.env.RYMD_SMOOTH_SECONDS || 20);
+    await sleep(seconds * 1000);
+    const deltas = await page.evaluate(() => RymdPage.frameTicks.slice());
+    const s = smoothness(deltas);
+    const share = (s.repeated + s.skipped) / Math.max(1, s.frames);
+    console.log(`     smoothness over ${seconds} s: ${s.frames} frames of play, ${s.repeated} ` +
+                `repeated, ${s.skipped} skipped` + (share > 0 ? ` (1 in ${(1 / share).toFixed(0)})` : ''));
+    check('fewer than 1 in 500 display frames repeated or skipped',
+          s.frames > seconds * 30 && share < 1 / 500, JSON.stringify(s));
+  } finally {
+    await browser.close();
+  }
+}
+
+// The audio rests while it has nothing to do: paused, hidden, muted; playing, it runs.
+async function audioRestTests() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(site + '/');
+    await waitFor(page, () => RymdPage.ready, 'the game');
+    await page.click('#gate');
+    await page.keyboard.press('Space');
+    const state = async () => {
+      await sleep(150);
+      return page.evaluate(() => RymdPage.audio.state);
+    };
+    check('the audio runs while people play', (await state()) === 'running');
+    await page.keyboard.press('KeyP');
+    check('paused, the audio rests', (await state()) === 'suspended');
+    await page.keyboard.press('KeyP');
+    check('going on, it runs again', (await state()) === 'running');
+    await page.keyboard.press('KeyM');
+    check('muted, it rests', (await state()) === 'suspended');
+    await page.keyboard.press('KeyM');
+    check('heard again, it runs', (await state()) === 'running');
+    // Off, on and paused at once: the audio rests though it was still starting again.
+    await page.keyboard.press('KeyM');
+    await page.keyboard.press('KeyM');
+    await page.keyboard.press('KeyP');
+    const debug = async () => JSON.stringify(await page.evaluate(() => [RymdPage.paused, RymdPage.muted, RymdPage.audio.state, RymdPage.soundWish && RymdPage.soundWish()]));
+    check('muted, heard and paused at once, it rests', (await state()) === 'suspended' &&
+          (await sleep(500), await page.evaluate(() => RymdPage.audio.state)) === 'suspended', await debug());
+    const busy = async () => (await page.metrics()).TaskDuration;
+    await sleep(300);
+    const before = await busy(), at = Date.now();
+    await sleep(3000);
+    const share = (await busy() - before) / ((Date.now() - at) / 1000);
+    check(`a paused page's main thread: ${(100 * share).toFixed(3)} % of a core, under 0.2 %`,
+          share < 0.002);
+  } finally {
+    await browser.close();
+  }
+}
+
+// Shares a finished game: "Dela" puts its recording, compressed, into the link's fragment,
+// and the link replays it on a fresh page to the same end.
+async function shareTests() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(site + '/');
+    await waitFor(page, () => RymdPage.ready, 'the game');
+    await page.click('#gate');
+    await page.keyboard.press('Space');
+    await sleep(150);
+    for (const key of ['Digit1', 'Digit9', 'Digit4', 'Digit0', 'Digit2', 'Digit8']) {
+      await page.keyboard.press(key);
+      await sleep(200);
+    }
+    await page.keyboard.press('KeyQ');
+    await waitFor(page, () => RymdPage.state !== null, 'the end');
+    const state = await page.evaluate(() => RymdPage.state);
+    const text = await page.evaluate(() => RymdPage.recordingText());
+    await page.click('#share');
+    await waitFor(page, () => !document.getElementById('sharelink').hidden, 'the link');
+    const url = await page.evaluate(() => document.getElementById('sharelink').value);
+    check('Dela gives a link with the recording in its fragment',
+          url.startsWith(site + '/#inspelning=') && !url.includes('?'), url);
+    console.log(`     a ${text.length}-byte recording, a ${url.length}-character link`);
+    const other = await browser.newPage();
+    await other.goto(url);
+    await other.click('#gate');
+    await waitFor(other, () => RymdPage.state !== null, 'the shared game\'s end');
+    const replayed = await other.evaluate(() => RymdPage.state);
+    check('the shared link replays the game to the same state',
+          replayed.replace(/^\{"end": "\w+"/, '') === state.replace(/^\{"end": "\w+"/, ''),
+          `\n  shared:   ${replayed}\n  original: ${state}`);
+    await sameAsHeadless(other, 'shared');
+    const broken = await browser.newPage();
+    await broken.goto(site + '/#inspelning=AAAA');
+    await waitFor(broken, () => !document.getElementById('failure').hidden, 'the refusal', 4000)
+        .catch(() => {});
+    check('a broken shared link is refused in plain words',
+          /#inspelning: länken är trasig/.test(await textOf(broken, 'failure')),
+          await textOf(broken, 'failure'));
+  } finally {
+    await browser.close();
+  }
+}
+
+// The page as a web app: its manifest and icon, installable by Chromium's own check, and,
+// once visited, playing without the server; a new version served is the one played.
+async function webAppTests() {
+  const http = await import('node:http');
+  const {readFileSync: read, existsSync} = await import('node:fs');
+  const root = path.join(work, 'site');
+  const types = {html: 'text/html', js: 'text/javascript', wasm: 'application/wasm',
+                 svg: 'image/svg+xml', webmanifest: 'application/manifest+json'};
+  let version = '';
+  const server = http.createServer((request, response) => {
+    let file = new URL(request.url, 'http://x').pathname.slice(1) || 'index.html';
+    if (!existsSync(path.join(root, file))) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    let body = read(path.join(root, file));
+    if (file === 'index.html') body = body.toString().replace('<title>Rymdduell', `<title>Rymdduell${version}`);
+    response.writeHead(200, {'Content-Type': types[file.split('.').pop()] || 'text/plain'});
+    response.end(body);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const own = `http://127.0.0.1:${server.address().port}`;
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(own + '/');
+    await waitFor(page, () => RymdPage.ready, 'the game');
+    const client = await page.createCDPSession();
+    const {installabilityErrors} = await client.send('Page.getInstallabilityErrors');
+    check('Chromium finds the page installable', installabilityErrors.length === 0,
+          JSON.stringify(installabilityErrors));
+    const head = await page.evaluate(() => ({
+      description: document.querySelector('meta[name="description"]').content,
+      theme: document.querySelector('meta[name="theme-color"]').content,
+      noscript: document.querySelector('noscript').textContent,
+      viewport: document.querySelector('meta[name="viewport"]').content}));
+    check('a description, a theme colour and a <noscript> that says the game needs JavaScript',
+          head.description.length > 20 && head.theme === '#000000' && /JavaScript/.test(head.noscript));
+    check('pinch zoom is not blocked', !/user-scalable=no|maximum-scale/.test(head.viewport),
+          head.viewport);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload();
+    await waitFor(page, () => navigator.serviceWorker.controller !== null, 'the service worker');
+    version = ' (ny)';
+    await page.reload();
+    await waitFor(page, () => RymdPage.ready, 'the game');
+    check('a new version served is the one played',
+          (await page.title()) === 'Rymdduell (ny)', await page.title());
+    await new Promise((resolve) => server.close(resolve));
+    server.closeAllConnections();
+    await page.reload();
+    await waitFor(page, () => RymdPage.ready, 'the game offline', 8000);
+    check('offline, the page loads from what it kept', (await page.title()) === 'Rymdduell (ny)');
+    await page.click('#gate');
+    await page.keyboard.press('Space');
+    await sleep(100);
+    await page.keyboard.press('KeyQ');
+    await sameAsHeadless(page, 'offline');
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
 const groups = [['keyboard', keyboardTests], ['touch', touchTests],
-                ['device-pixel ratios', pixelRatioTests],
+                ['device-pixel ratios', pixelRatioTests], ['devices', deviceTests],
+                ['upright tablet', uprightTabletGame], ['touch hit', touchHitTests],
                 ['recordings', recordingTests],
                 ['pause, help and Esc', pauseHelpEscTests], ['pads', padTests],
+                ['kept keys', keptKeysTests],
                 ['sound', soundTests], ['loading', loadingTests],
                 ['dropped files', droppedFileTests], ['big recordings', bigRecordingTests],
                 ['end of keys', endOfKeysTests], ['bad links', badLinkTests],
-                ['recording bytes', recordingBytesTests], ['icon', iconTests]];
+                ['recording bytes', recordingBytesTests], ['icon', iconTests],
+                ['start keys', startKeyTests], ['smoothness', smoothnessTests],
+                ['audio rests', audioRestTests], ['share', shareTests], ['web app', webAppTests]];
 // RYMD_WEB_GROUPS='name;name' runs only those groups (while working on one).
 const only = (process.env.RYMD_WEB_GROUPS || '').split(';').filter((name) => name !== '');
 for (const [name, run] of groups.filter(([name]) => only.length === 0 || only.includes(name))) {

@@ -11,7 +11,7 @@ headless_title
 echo "-- play: title, keys of both players, Shift+q, q"
 start_game --scale 1
 name=$(window_name)
-expected="Rymdduell — player 1: 1 3 2 fire 4 · player 2: 7 9 8 fire 0 · space continues · q quits"
+expected="Rymdduell — Spelare 1: 1 3 2 skjut 4 · Spelare 2: 7 9 8 skjut 0 · mellanslag fortsätter · q avslutar"
 [ "$name" = "$expected" ] || fail "window title is '$name'"
 sleep 1  # the curtain rises in 22 ticks; then the title waits for the space bar
 snapshot "$work/window-title.png"
@@ -29,7 +29,7 @@ shots=("$work"/run/rymdduell-*.png)
 [ "$(differing_pixels "${shots[0]}" "$work/title.png")" = 0 ] ||
     fail "the F12 screenshot is not the picture at 640 x 480"
 name=$(window_name)
-[ "$name" = "Rymdduell — saved ${shots[0]##*/}" ] || fail "after F12 the title is '$name'"
+[ "$name" = "Rymdduell — sparade ${shots[0]##*/}" ] || fail "after F12 the title is '$name'"
 echo "   F12: ${shots[0]##*/}, the title picture exactly, named in the title"
 
 keys F9
@@ -42,7 +42,7 @@ done
 [ -n "$clip" ] || fail "F9 saved no rymdduell-*.gif within 5 s"
 sleep 0.2
 name=$(window_name)
-[ "$name" = "Rymdduell — saved ${clip##*/}" ] || fail "after F9 the title is '$name'"
+[ "$name" = "Rymdduell — sparade ${clip##*/}" ] || fail "after F9 the title is '$name'"
 convert "$clip" -coalesce "$work/clip-%04d.png"
 last=$(ls "$work"/clip-*.png | tail -n1)
 [ "$(differing_pixels "$last" "$work/title.png")" = 0 ] ||

@@ -36,7 +36,7 @@ PADS
 play_pads "$work/pads.txt" --scale 1 --record "$work/pads.rec" --state "$work/pads.json"
 await_pads
 name=$(window_name)
-[ "$name" = "Rymdduell — Virtual pad C flies ship 1" ] || fail "after pad C came the title is '$name'"
+[ "$name" = "Rymdduell — Virtual pad C styr spelare 1" ] || fail "after pad C came the title is '$name'"
 keys Escape
 await_exit 1 "Esc after the pads"
 got=$(recorded_keys "$work/pads.rec")
@@ -63,7 +63,7 @@ PADS
 play_pads "$work/pad2.txt" --scale 1 --pad-player 2 --record "$work/pad2.rec"
 sleep 1.2
 name=$(window_name)
-[ "$name" = "Rymdduell — Virtual pad A flies ship 2" ] || fail "with --pad-player 2 the title is '$name'"
+[ "$name" = "Rymdduell — Virtual pad A styr spelare 2" ] || fail "with --pad-player 2 the title is '$name'"
 await_pads
 keys 1
 sleep 0.2

@@ -12,8 +12,8 @@ for seating in "2 easy" "both hard"; do
         --state "$work/pilot.json" --screenshot "$work/pilot.png"
     name=$(window_name)
     case $1 in
-    2) expected="Rymdduell — player 1: you, 1 3 2 fire 4 · player 2: the computer (easy) · space continues · q quits" ;;
-    *) expected="Rymdduell — the computer flies both ships (hard) · space continues · q quits" ;;
+    2) expected="Rymdduell — Spelare 1: du, 1 3 2 skjut 4 · Spelare 2: datorn (lätt) · mellanslag fortsätter · q avslutar" ;;
+    *) expected="Rymdduell — Spelare 1: datorn (svår) · Spelare 2: datorn (svår) · mellanslag fortsätter · q avslutar" ;;
     esac
     [ "$name" = "$expected" ] || fail "the window's title is '$name', not '$expected'"
     focus

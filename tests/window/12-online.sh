@@ -29,7 +29,7 @@ start_game --scale 1 --join "127.0.0.1:$port" --computer 2 --stats --record "$wo
     --state "$work/win.json"
 name=$(window_name)
 case $name in
-"Rymdduell — online: you fly ship 2, the computer for you · space continues · q quits") ;;
+"Rymdduell — på nätet: du flyger skepp 2, datorn flyger åt dig · mellanslag fortsätter · q avslutar") ;;
 *) fail "the window's title is '$name'" ;;
 esac
 sleep 1

@@ -8,6 +8,8 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 work=$(mktemp -d)
 mkdir "$work/run"
+# The window reads and keeps its settings under here, never in the real ~/.config.
+export XDG_CONFIG_HOME=$work/config
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "screen/Framebuffer.h"
+#include "machine/Framebuffer.h"
 
 struct GifFileType;
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "machine/RunEnd.h"
 #include "net/WordHash.h"
-#include "platform/RunEnd.h"
 #include "platform/common/StateJson.h"
 
 namespace rymd {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "screen/Framebuffer.h"
+#include "machine/Framebuffer.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>

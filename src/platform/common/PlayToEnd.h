@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/GameState.h"
-#include "platform/RunEnd.h"
+#include "state/GameState.h"
+#include "machine/RunEnd.h"
 #include "platform/common/TickLedger.h"
 #include "screen/Screen.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "screen/Framebuffer.h"
+#include "machine/Framebuffer.h"
 
 namespace rymd {
 

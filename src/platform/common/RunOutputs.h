@@ -5,12 +5,12 @@
 #include <ostream>
 #include <string>
 
-#include "game/GameState.h"
+#include "state/GameState.h"
 #include "platform/common/FileOutput.h"
 #include "platform/common/Recording.h"
 #include "platform/common/RecordingFile.h"
 #include "platform/common/StateJson.h"
-#include "screen/Framebuffer.h"
+#include "machine/Framebuffer.h"
 
 namespace rymd {
 

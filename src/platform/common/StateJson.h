@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/GameState.h"
-#include "platform/RunEnd.h"
+#include "state/GameState.h"
+#include "machine/RunEnd.h"
 
 namespace rymd {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/GameState.h"
-#include "screen/Framebuffer.h"
+#include "machine/Framebuffer.h"
+#include "state/GameState.h"
 
 namespace rymd {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <optional>
 
+#include "machine/RunEnd.h"
 #include "pilot/ComputerPilots.h"
-#include "platform/RunEnd.h"
 #include "platform/common/KeyQueue.h"
 #include "platform/common/KeySchedule.h"
 #include "platform/common/TickClock.h"

@@ -4,8 +4,8 @@
 #include <functional>
 #include <optional>
 
+#include "machine/Platform.h"
 #include "pilot/ComputerPilots.h"
-#include "platform/Platform.h"
 #include "platform/common/TickClock.h"
 #include "platform/common/TickLedger.h"
 

@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "game/GameState.h"
+#include "machine/Framebuffer.h"
 #include "platform/common/NetPlay.h"
 #include "platform/common/Recording.h"
 #include "platform/common/StateJson.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "screen/Framebuffer.h"
+#include "state/GameState.h"
 
 namespace rymd {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/sdl/PictureFit.h"
-#include "screen/Framebuffer.h"
+#include "machine/Framebuffer.h"
 
 namespace rymd {
 

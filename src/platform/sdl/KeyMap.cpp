@@ -5,20 +5,13 @@
 namespace rymd {
 
 std::optional<char> KeyMap::keyAt(int position) {
-    using namespace keyPosition;
-    // Both rows are laid out 1 2 ... 9 0, so 0 is the tenth key, not the first.
-    if (position >= row1 && position < row0) return static_cast<char>('1' + (position - row1));
-    if (position == row0) return '0';
-    if (position >= keypad1 && position < keypad0) {
-        return static_cast<char>('1' + (position - keypad1));
-    }
-    if (position == keypad0) return '0';
-    if (position == space) return ' ';
-    return std::nullopt;
+    if (position == keyPosition::space) return ' ';
+    return KeyBindings().digitAt(position);
 }
 
 std::optional<char> KeyMap::keyDown(int position) {
-    const std::optional<char> key = keyAt(position);
+    const std::optional<char> key =
+        position == keyPosition::space ? std::optional<char>(' ') : bindings_.digitAt(position);
     // Text, when a key types any, follows its key-down. A keypad key with Num Lock off types
     // nothing, so the next key-down must clear the claim or it would eat another key's text.
     pressOwnsText_ = key.has_value();

@@ -3,24 +3,19 @@
 #include <optional>
 #include <string_view>
 
-namespace rymd {
+#include "platform/common/KeyBindings.h"
 
-// Physical key positions, numbered as USB keyboards number them (and SDL's scancodes do).
-namespace keyPosition {
-inline constexpr int row1 = 30;  // the number row runs 1 to 9, then 0
-inline constexpr int row0 = 39;
-inline constexpr int space = 44;
-inline constexpr int keypad1 = 89;  // the keypad likewise
-inline constexpr int keypad0 = 98;
-}  // namespace keyPosition
+namespace rymd {
 
 // Turns the keyboard's two streams, keys going down and text being typed, into the game's
 // one-character keys. The steering keys are digits and belong to where the key sits: the
 // number row and the keypad give their digit under any layout, with Shift held or Num Lock
-// off. Everything else is the character the key types, so "q" is the key marked q wherever
-// it sits and Shift+q gives "Q".
+// off, or the keys the players moved them to (KeyBindings) give theirs. Everything else is the
+// character the key types, so "q" is the key marked q wherever it sits and Shift+q gives "Q".
 class KeyMap {
   public:
+    explicit KeyMap(const KeyBindings& bindings = {}) : bindings_(bindings) {}
+
     // A key went down or repeated. Gives its digit or space, or nothing if the key counts by
     // the text it types instead.
     std::optional<char> keyDown(int position);
@@ -30,10 +25,11 @@ class KeyMap {
     // French "&") belongs to that same press.
     std::optional<char> textTyped(std::string_view text);
 
-    // The digit or space of a key position, if it has one.
+    // The digit or space of a key position, if it has one, where the keys always were.
     static std::optional<char> keyAt(int position);
 
   private:
+    KeyBindings bindings_;
     bool pressOwnsText_ = false;
 };
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/Framebuffer.h"
+#include "machine/Framebuffer.h"
 
 namespace rymd {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/sdl/PictureFit.h"
-#include "screen/Framebuffer.h"
+#include "machine/Framebuffer.h"
 
 namespace rymd {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/SoundCue.h"
+#include "machine/SoundCue.h"
 #include "sound/CueQueue.h"
 #include "sound/Synth.h"
 

@@ -12,10 +12,6 @@ double axisValue(Sint16 raw) {
     return std::clamp(static_cast<double>(raw) / 32767.0, -1.0, 1.0);
 }
 
-std::string shipText(int player) {
-    return "ship " + std::to_string(player);
-}
-
 }  // namespace
 
 SdlPads::SdlPads(int firstPlayer, std::array<bool, 2> open) : seats_(firstPlayer, open) {
@@ -46,31 +42,16 @@ void SdlPads::added(int deviceIndex) {
     SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
     if (!controller) return;
     const char* name = SDL_GameControllerName(controller);
-    Pad pad{id, controller, name ? name : "a game pad", {}, std::nullopt};
-    const std::optional<int> player = seats_.arrive(id);
-    if (player) {
-        pad.keys.emplace(*player);
-        notice_ = "Rymdduell — " + pad.name + " flies " + shipText(*player);
-    } else {
-        notice_ = "Rymdduell — " + pad.name + " waits: both ships have their player";
-    }
-    pads_.push_back(std::move(pad));
+    seats_.arrive(id, name ? name : "Handkontroll");
+    pads_.push_back({id, controller, {}});
 }
 
 void SdlPads::removed(int id) {
     Pad* pad = find(id);
     if (!pad) return;
-    const std::optional<int> player = seats_.playerOf(id);
-    notice_ = "Rymdduell — " + pad->name + " unplugged" +
-              (player ? "; " + shipText(*player) + " flies on as it was" : std::string());
     SDL_GameControllerClose(pad->controller);
     pads_.erase(pads_.begin() + (pad - pads_.data()));
-    if (const auto handover = seats_.leave(id)) {
-        if (Pad* next = find(handover->pad)) {
-            next->keys.emplace(handover->player);
-            notice_ = "Rymdduell — " + next->name + " flies " + shipText(handover->player);
-        }
-    }
+    seats_.leave(id);
 }
 
 bool SdlPads::handle(const SDL_Event& event, const std::function<void(char)>& press) {
@@ -129,28 +110,8 @@ bool SdlPads::handle(const SDL_Event& event, const std::function<void(char)>& pr
                 return true;
         }
     }
-    if (pad->keys) {
-        for (const char key : pad->keys->change(c)) press(key);
-    }
+    for (const char key : seats_.change(id, c)) press(key);
     return true;
-}
-
-std::optional<std::string> SdlPads::takeNotice() {
-    return std::exchange(notice_, std::nullopt);
-}
-
-std::vector<std::string> SdlPads::helpLines() const {
-    std::vector<std::string> lines;
-    for (const Pad& pad : pads_) {
-        const std::string name = pad.name.substr(0, 36);
-        if (const auto player = pad.keys ? std::optional<int>(pad.keys->player()) : std::nullopt) {
-            lines.push_back(name + ": spelare " + std::to_string(*player));
-        } else {
-            lines.push_back(name + ": väntar på en plats");
-        }
-    }
-    if (lines.empty()) lines.emplace_back("Ingen handkontroll ansluten.");
-    return lines;
 }
 
 }  // namespace rymd

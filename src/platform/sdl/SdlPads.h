@@ -29,9 +29,9 @@ class SdlPads {
     bool handle(const SDL_Event& event, const std::function<void(char)>& press);
 
     // What changed, for the title: a pad came and which ship it flies, or went. Once each.
-    std::optional<std::string> takeNotice();
-    // A line a pad for the help, in the game's language.
-    std::vector<std::string> helpLines() const;
+    std::optional<std::string> takeNotice() { return seats_.takeNotice(); }
+    // A line a pad for the help.
+    std::vector<std::string> helpLines() const { return seats_.helpLines(); }
     // Pads are plugged in.
     bool any() const { return !pads_.empty(); }
     // Reads the pads, plugged in or out and moved since the last look, into SDL's events.
@@ -43,17 +43,14 @@ class SdlPads {
     struct Pad {
         int id;  // SDL's instance id, which stays the pad's while plugged in
         _SDL_GameController* controller;
-        std::string name;
         PadControls controls;
-        std::optional<PadKeys> keys;  // none while it waits for a seat
     };
     void added(int deviceIndex);
     void removed(int id);
     Pad* find(int id);
 
-    PadSeats seats_;
+    PadSeats seats_;  // who flies which ship, and what the players are told of it
     std::vector<Pad> pads_;
-    std::optional<std::string> notice_;
     bool up_ = false;  // SDL's game controllers came up
 };
 

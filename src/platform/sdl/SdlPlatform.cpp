@@ -12,8 +12,10 @@
 #include <utility>
 
 #include "platform/common/FileOutput.h"
-#include "platform/common/GameKeys.h"
+#include "platform/common/KeyPolicy.h"
 #include "platform/common/PngImage.h"
+#include "platform/common/SeatsLine.h"
+#include "platform/common/SettingsFile.h"
 #include "platform/sdl/WindowHelp.h"
 
 namespace rymd {
@@ -22,11 +24,14 @@ static_assert(keyPosition::row1 == SDL_SCANCODE_1 && keyPosition::row0 == SDL_SC
 static_assert(keyPosition::keypad1 == SDL_SCANCODE_KP_1 &&
               keyPosition::keypad0 == SDL_SCANCODE_KP_0);
 static_assert(keyPosition::space == SDL_SCANCODE_SPACE);
+// The keys a game key may move to are named by the same numbers.
+static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_Z == 29 && SDL_SCANCODE_LEFT == 80 &&
+              SDL_SCANCODE_UP == 82 && SDL_SCANCODE_SLASH == 56);
 
 namespace {
 
 constexpr double titleNoticeSeconds = 4.0;
-// In the game's own language, as all of the window's texts are to be.
+// The window speaks the game's own language, as the page does.
 const char* const replayTitle = "Rymdduell — inspelning: q eller Esc slutar";
 constexpr int clipSeconds = 30;
 // A paused game still looks a few times a second whether a notice in the title is due to go
@@ -43,6 +48,17 @@ LedgerRules rulesOf(const WindowPlay& play) {
     rules.keyboard = !play.replay;  // a replay's keys are all its recording's
     rules.gate = play.gate;
     return rules;
+}
+
+// The title players see: who flies which ship and every key they need, the keys in force.
+std::string titleOf(const KeyBindings& bindings, bool replay, const ComputerPilots* computer) {
+    // A replay's keys play no part: it says only how to stop watching.
+    if (replay) return replayTitle;
+    const char* const ending = " · mellanslag fortsätter · q avslutar";
+    const std::array<std::string, 2> keys{keysText(bindings.playerKeys(1)),
+                                          keysText(bindings.playerKeys(2))};
+    if (computer) return "Rymdduell — " + seatsLine(computer->play(), keys) + ending;
+    return "Rymdduell — Spelare 1: " + keys[0] + " · Spelare 2: " + keys[1] + ending;
 }
 
 std::array<bool, 2> seatsForPads(const ComputerPilots* computer) {
@@ -72,9 +88,14 @@ std::string screenshotStem() {
 
 SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
     : video_(settings),
-      window_(video_, settings.scale, settings.fullscreen, settings.present),
+      window_(video_, titleOf(settings.keys, play.replay != nullptr, play.computer), settings.scale,
+              settings.fullscreen, settings.present),
       audio_(settings.mute, settings.volume),
       pads_(settings.padPlayer, seatsForPads(play.computer)),
+      keyMap_(settings.keys),
+      bindings_(settings.keys),
+      settingsFile_(settings.settingsFile),
+      fullscreen_(settings.fullscreen),
       frequency_(SDL_GetPerformanceFrequency()),
       pacer_(frequency_, play.fps, SDL_GetPerformanceCounter()),
       fps_(play.fps),
@@ -82,7 +103,7 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
       watching_(play.replay != nullptr),
       record_(play.record),
       computer_(play.computer),
-      title_(windowTitle),
+      title_(titleOf(settings.keys, play.replay != nullptr, play.computer)),
       gate_(play.gate),
       ledger_(
           KeySchedule(play.replay ? play.replay->keys : KeyScript{}), rulesOf(play),
@@ -93,29 +114,24 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
           play.computer) {
     // Nobody to pause for while a recording or a demonstration plays itself: P still does.
     pausesUnfocused_ = !play.replay && !(computer_ && computer_->play().demonstration());
-    if (computer_) {
-        title_ = "Rymdduell — " + seatsText(computer_->play()) + " · space continues · q quits";
-    } else if (play.replay) {
-        title_ = replayTitle;  // the keys play no part: say only how to stop watching
-    }
     if (gate_) {
         // Online there is no pause: one side's would only stall both.
         pausesUnfocused_ = false;
         const int seat = gate_->session().seat();
-        const PlayerKeys keys = keysOf(seat);
-        title_ = "Rymdduell — online: you fly ship " + std::to_string(seat) +
-                 (computer_ ? std::string(", the computer for you")
-                            : std::string(", ") + keys.counterClockwise + " " + keys.clockwise +
-                                  " " + keys.straight + " fire " + keys.fire) +
-                 " · space continues · q quits";
+        title_ = "Rymdduell — på nätet: du flyger skepp " + std::to_string(seat) + ", " +
+                 (computer_ ? std::string("datorn flyger åt dig")
+                            : keysText(settings.keys.playerKeys(seat))) +
+                 " · mellanslag fortsätter · q avslutar";
+        window_.setTitle(title_.c_str());
         gate_->stopWhen([this] { return serveWhileWaiting(); });
     }
-    if (title_ != windowTitle) window_.setTitle(title_.c_str());
     stats_.setPresentedThrough(window_.presentedThrough());
 }
 
 OverlayText SdlPlatform::overlay() const {
-    return windowOverlay(help_, paused_, help_ ? pads_.helpLines() : std::vector<std::string>{});
+    if (capture_) return captureOverlay(capture_->lines());
+    return windowOverlay(help_, paused_, help_ ? pads_.helpLines() : std::vector<std::string>{},
+                         bindings_);
 }
 
 void SdlPlatform::present(const Framebuffer& picture, bool evenUnchanged) {
@@ -250,9 +266,9 @@ void SdlPlatform::afterEvents(std::uint64_t now) {
     if (const auto clip = clip_.finished()) {
         if (clip->error) {
             std::cerr << "rymdduell: cannot write " << clip->name << ": " << *clip->error << "\n";
-            showNotice("Rymdduell — cannot save a clip here");
+            showNotice("Rymdduell — kan inte spara ett klipp här");
         } else {
-            showNotice("Rymdduell — saved " + clip->name);
+            showNotice("Rymdduell — sparade " + clip->name);
         }
     }
     if (titleBackAt_ != 0 && now >= titleBackAt_) {
@@ -261,20 +277,71 @@ void SdlPlatform::afterEvents(std::uint64_t now) {
     }
 }
 
+KeyState SdlPlatform::keyState() const {
+    KeyState state;
+    state.paused = paused_;
+    state.watching = watching_;
+    return state;
+}
+
 void SdlPlatform::admit(std::optional<char> key) {
-    if (!key) return;
-    if (isPauseKey(*key)) return;  // its key-down paused or went on already
-    if (isSoundKey(*key)) return;  // its key-down turned the sound off or on
-    if (paused_) {
-        if (!isGameKey(*key)) return;
-        setPaused(false);  // and the key plays on, as it would have
+    if (!key || capture_) return;  // the controls screen takes keys for itself
+    switch (outcomeOf(keyState(), *key)) {
+        case KeyOutcome::resumeAndPlay:
+            setPaused(false);
+            ledger_.press(*key);
+            break;
+        case KeyOutcome::play:
+            ledger_.press(*key);
+            break;
+        case KeyOutcome::resume:
+            setPaused(false);
+            break;
+        case KeyOutcome::stopWatching:
+            closed_ = true;
+            break;
+        default:
+            break;
     }
-    if (watching_) {
-        // The recording plays the game; of the keyboard, only q ends the watching.
-        if (*key == 'q') closed_ = true;
-        return;
+}
+
+void SdlPlatform::command(WindowCommand command, bool repeat) {
+    const KeyOutcome outcome = outcomeOf(keyState(), command, repeat);
+    if (outcome == KeyOutcome::stopWatching) closed_ = true;
+    if (outcome != KeyOutcome::command) return;
+    switch (command) {
+        case WindowCommand::pause:
+            setPaused(!paused_);
+            break;
+        case WindowCommand::mute:
+            audio_.toggleMute();
+            break;
+        case WindowCommand::help:
+            toggleHelp();
+            break;
+        case WindowCommand::leave:
+            closed_ = true;  // leaving from anywhere, as closing the window does
+            break;
+        case WindowCommand::screenshot:
+            saveScreenshot();
+            break;
+        case WindowCommand::clip:
+            saveClip();
+            break;
+        case WindowCommand::controls:
+            // The game holds still meanwhile, and stays paused after: the players go on when
+            // they are ready, with P or a game key.
+            capture_.emplace();
+            help_ = false;
+            setPaused(true);
+            overlayChanged_ = true;
+            break;
+        case WindowCommand::fullScreen:
+            window_.toggleFullscreen();
+            fullscreen_ = !fullscreen_;
+            repaint_ = true;
+            break;
     }
-    ledger_.press(*key);
 }
 
 void SdlPlatform::handleEvent(const SDL_Event& event) {
@@ -298,12 +365,13 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
             handleKeyDown(event.key);
             break;
         case SDL_TEXTINPUT:
+            if (capture_) break;  // what the controls screen's keys type is nobody's
             admit(keyMap_.textTyped(event.text.text));
             break;
         default:
             if (pads_.handle(event, [this](char key) { admit(key); })) {
                 if (const auto notice = pads_.takeNotice()) {
-                    showNotice(*notice);
+                    showNotice("Rymdduell — " + *notice);
                     if (help_) overlayChanged_ = true;  // the help names the pads
                 }
             }
@@ -311,29 +379,73 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
     }
 }
 
-void SdlPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
+std::optional<WindowCommand> SdlPlatform::commandOf(const SDL_KeyboardEvent& key) {
     const SDL_Scancode code = key.keysym.scancode;
     const bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
     if (code == SDL_SCANCODE_F11 || (enter && (key.keysym.mod & KMOD_ALT))) {
-        if (!key.repeat) window_.toggleFullscreen();
-        repaint_ = true;
-    } else if (code == SDL_SCANCODE_F12) {
-        if (!key.repeat) saveScreenshot();
-    } else if (code == SDL_SCANCODE_F9) {
-        if (!key.repeat) saveClip();
-    } else if (code == SDL_SCANCODE_F1) {
-        if (!key.repeat) toggleHelp();
-    } else if (code == SDL_SCANCODE_PAUSE || key.keysym.sym == SDLK_p) {
-        // By the key marked P in whatever layout; its text, "p" or "P", is then dropped.
-        if (!key.repeat) setPaused(!paused_);
-    } else if (key.keysym.sym == SDLK_m) {
-        // Like P, by the key marked M; its text is the window's, never the game's.
-        if (!key.repeat) audio_.toggleMute();
-    } else if (code == SDL_SCANCODE_ESCAPE) {
-        closed_ = true;  // leaving from anywhere, as closing the window does
+        return WindowCommand::fullScreen;
+    }
+    if (code == SDL_SCANCODE_F12) return WindowCommand::screenshot;
+    if (code == SDL_SCANCODE_F9) return WindowCommand::clip;
+    if (code == SDL_SCANCODE_F1) return WindowCommand::help;
+    if (code == SDL_SCANCODE_F2) return WindowCommand::controls;
+    // P and M by the key marked so in whatever layout; the text they type is then dropped.
+    if (code == SDL_SCANCODE_PAUSE || key.keysym.sym == SDLK_p) return WindowCommand::pause;
+    if (key.keysym.sym == SDLK_m) return WindowCommand::mute;
+    if (code == SDL_SCANCODE_ESCAPE) return WindowCommand::leave;
+    return std::nullopt;
+}
+
+void SdlPlatform::handleKeyDown(const SDL_KeyboardEvent& key) {
+    if (capture_) {
+        if (key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
+            capture_.reset();  // the keys stay as they were
+            overlayChanged_ = true;
+        } else if (!key.repeat) {
+            captureKey(key.keysym.scancode);
+        }
+        return;
+    }
+    const std::optional<char> gameKey = keyMap_.keyDown(key.keysym.scancode);
+    if (const auto which = commandOf(key)) {
+        // A game key moved onto the key some layout marks P or M is the game key there.
+        const bool byLetter =
+            *which == WindowCommand::mute ||
+            (*which == WindowCommand::pause && key.keysym.scancode != SDL_SCANCODE_PAUSE);
+        if (!(gameKey && byLetter)) command(*which, key.repeat != 0);
     }
     // Held keys repeat as the system repeats them, like a keyboard buffer fills.
-    admit(keyMap_.keyDown(code));
+    admit(gameKey);
+}
+
+void SdlPlatform::captureKey(int position) {
+    overlayChanged_ = true;
+    if (!capture_->press(position)) return;
+    bindings_ = capture_->bindings();
+    capture_.reset();
+    keyMap_ = KeyMap(bindings_);
+    // The last key's own text is on its way: it is a game key's now, so it is claimed.
+    keyMap_.keyDown(position);
+    title_ = titleOf(bindings_, watching_, computer_);
+    if (titleBackAt_ == 0) window_.setTitle(title_.c_str());
+    keepKeys();
+}
+
+void SdlPlatform::keepKeys() {
+    if (!settingsFile_) return;  // --no-settings: in force for this run only
+    auto read = readSettingsFile(*settingsFile_);
+    std::optional<std::string> error;
+    if (auto* text = std::get_if<std::optional<std::string>>(&read)) {
+        error = writeSettingsFile(*settingsFile_,
+                                  withSetting(text->value_or(""), "keys", bindings_.spec()));
+    } else {
+        error = std::get<std::string>(read);
+    }
+    if (error) {
+        std::cerr << "rymdduell: cannot keep the keys in " << *settingsFile_ << ": " << *error
+                  << "\n";
+        showNotice("Rymdduell — kan inte spara tangenterna");
+    }
 }
 
 void SdlPlatform::saveScreenshot() {
@@ -344,9 +456,9 @@ void SdlPlatform::saveScreenshot() {
                               : NewFile{screenshotStem() + ".png", "out of memory"};
     if (saved.error) {
         std::cerr << "rymdduell: cannot write " << saved.name << ": " << *saved.error << "\n";
-        showNotice("Rymdduell — cannot save a screenshot here");
+        showNotice("Rymdduell — kan inte spara en skärmbild här");
     } else {
-        showNotice("Rymdduell — saved " + saved.name);
+        showNotice("Rymdduell — sparade " + saved.name);
     }
 }
 
@@ -360,10 +472,10 @@ void SdlPlatform::saveClip() {
     request.until = ledger_.tick() + 1;
     request.from = std::max<std::int64_t>(0, request.until - std::int64_t{clipSeconds} * fps_);
     if (!clip_.start(std::move(request), screenshotStem())) {
-        showNotice("Rymdduell — a clip is being saved");
+        showNotice("Rymdduell — ett klipp sparas redan");
         return;
     }
-    showNotice("Rymdduell — saving the last 30 seconds as a clip");
+    showNotice("Rymdduell — sparar de sista 30 sekunderna som klipp");
 }
 
 void SdlPlatform::showNotice(const std::string& title) {

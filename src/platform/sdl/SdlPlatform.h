@@ -4,7 +4,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Platform.h"
+#include "machine/Platform.h"
+#include "platform/common/KeyCapture.h"
+#include "platform/common/KeyPolicy.h"
 #include "platform/common/LockstepGate.h"
 #include "platform/common/RecordingFile.h"
 #include "platform/common/TickClock.h"
@@ -57,6 +59,9 @@ class SdlPlatform final : public Platform {
     const std::optional<std::string>& windowNotice() const { return window_.notice(); }
     std::int64_t framesShown() const { return framesShown_; }  // the title's passes too
     TickLedger& ledger() { return ledger_; }
+    // As the players left them, M and F11 pressed or not.
+    bool muted() const { return audio_.muted(); }
+    bool fullscreen() const { return fullscreen_; }
     std::int64_t frames() const { return ledger_.frames(); }
     std::int64_t tick() const { return ledger_.tick(); }
 
@@ -79,6 +84,14 @@ class SdlPlatform final : public Platform {
     void takeEvents();
     void handleEvent(const SDL_Event& event);
     void handleKeyDown(const SDL_KeyboardEvent& key);
+    static std::optional<WindowCommand> commandOf(const SDL_KeyboardEvent& key);
+    // Where the window stands, for the one rule of which keys reach the game.
+    KeyState keyState() const;
+    void command(WindowCommand command, bool repeat);
+    // The controls screen took a key: the next role is asked for, or the keys are in force.
+    void captureKey(int position);
+    void keepKeys();
+    // A key's character, from its position, its text or a pad.
     void admit(std::optional<char> key);
     void saveScreenshot();
     void saveClip();
@@ -94,9 +107,13 @@ class SdlPlatform final : public Platform {
     SdlAudio audio_;  // after the video, so it closes before SDL does
     SdlPads pads_;
     KeyMap keyMap_;
+    KeyBindings bindings_;                     // the keys in force, for the title and the help
+    std::optional<KeyCapture> capture_;        // the controls screen, while it asks for keys
+    std::optional<std::string> settingsFile_;  // where new keys are kept
     bool closed_ = false;
     bool repaint_ = false;  // the window needs the picture drawn again
     bool paused_ = false;
+    bool fullscreen_;
     bool help_ = false;            // F1's controls shown over the picture
     bool overlayChanged_ = false;  // shown or hidden since the picture was last presented
     bool pausesUnfocused_;         // people play: leaving the window pauses the game

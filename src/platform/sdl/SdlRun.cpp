@@ -3,6 +3,7 @@
 #include "platform/common/FileOutput.h"
 #include "platform/common/PlayToEnd.h"
 #include "platform/common/RunOutputs.h"
+#include "platform/common/SettingsFile.h"
 #include "platform/common/StateJson.h"
 #include "platform/headless/HeadlessNet.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -23,6 +24,28 @@ std::string onlineStats(const net::LockstepSession& session) {
     line += ", input delay " + std::to_string(session.inputDelay()) + " ticks, " +
             std::to_string(session.drops().total()) + " packets dropped";
     return line;
+}
+
+// What the players changed in the window that they keep: the sound on or off (M), full
+// screen or not (F11). Said in one line if the file cannot take it; the run's status stands.
+void keepChanges(const WindowSettings& settings, bool muted, bool fullscreen,
+                 std::ostream& errors) {
+    if (!settings.settingsFile) return;
+    if (muted == settings.mute && fullscreen == settings.fullscreen) return;
+    const std::string& path = *settings.settingsFile;
+    auto read = readSettingsFile(path);
+    if (const auto* error = std::get_if<std::string>(&read)) {
+        errors << "rymdduell: cannot keep the settings in " << path << ": " << *error << "\n";
+        return;
+    }
+    std::string text = std::get<std::optional<std::string>>(read).value_or("");
+    if (muted != settings.mute) text = withSetting(text, "mute", muted ? "yes" : "no");
+    if (fullscreen != settings.fullscreen) {
+        text = withSetting(text, "fullscreen", fullscreen ? "yes" : "no");
+    }
+    if (const auto error = writeSettingsFile(path, text)) {
+        errors << "rymdduell: cannot keep the settings in " << path << ": " << *error << "\n";
+    }
 }
 
 }  // namespace
@@ -98,6 +121,7 @@ int runWindow(const WindowSettings& settings, std::ostream& out, std::ostream& e
             netEnd = net->gate->end();
             if (!netEnd.message.empty()) errors << "rymdduell: " << netEnd.message << "\n";
         }
+        keepChanges(settings, platform.muted(), platform.fullscreen(), errors);
 
         OutputReport report(errors);
         if (record) report.written(*settings.record, record->finish(firstTickNotPlayed(run)));

@@ -14,9 +14,6 @@
 
 namespace rymd {
 
-const char* const windowTitle =
-    "Rymdduell — player 1: 1 3 2 fire 4 · player 2: 7 9 8 fire 0 · space continues · q quits";
-
 namespace {
 
 WindowUnavailable failure(const char* what) {
@@ -99,7 +96,8 @@ std::unique_ptr<Presenter> SdlWindow::openPresenter(PresentWay way) {
     return rendererWay(renderer, namesOf(renderer));
 }
 
-SdlWindow::SdlWindow(SdlVideo& video, std::optional<int> scale, bool fullscreen, PresentWay way)
+SdlWindow::SdlWindow(SdlVideo& video, const std::string& title, std::optional<int> scale,
+                     bool fullscreen, PresentWay way)
     : video_(video) {
     // Full screen takes the whole display whatever the zoom; the zoom is then the size F11
     // goes back to, which must fit as well.
@@ -107,7 +105,7 @@ SdlWindow::SdlWindow(SdlVideo& video, std::optional<int> scale, bool fullscreen,
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ =
-        SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          Framebuffer::width * zoom.scale, Framebuffer::height * zoom.scale, flags);
     if (!window_) throw failure("cannot open a window");
 

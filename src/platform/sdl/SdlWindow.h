@@ -9,7 +9,7 @@
 
 #include "platform/sdl/Presenter.h"
 #include "platform/sdl/WindowSettings.h"
-#include "screen/Framebuffer.h"
+#include "machine/Framebuffer.h"
 
 struct SDL_Window;
 
@@ -22,16 +22,13 @@ struct WindowUnavailable : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The title players see, naming every key they need.
-extern const char* const windowTitle;
-
 // One window, showing the picture at the largest whole zoom its pixels allow, centred on
 // black, through one of two ways (Presenter): SDL's renderer where it has a GPU to draw with,
 // else the window's surface. SDL's video must be up for as long as the window lives.
 class SdlWindow {
   public:
     // scale: the zoom in window units; the largest that fits the display when not given.
-    SdlWindow(SdlVideo& video, std::optional<int> scale, bool fullscreen,
+    SdlWindow(SdlVideo& video, const std::string& title, std::optional<int> scale, bool fullscreen,
               PresentWay way = PresentWay::automatic);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;

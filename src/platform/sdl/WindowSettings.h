@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pilot/ComputerPilots.h"
+#include "platform/common/KeyBindings.h"
 #include "platform/common/NetPlay.h"
 
 namespace rymd {
@@ -29,7 +30,9 @@ struct WindowSettings {
     std::optional<std::string> state;       // the end state, as headless writes it
     std::optional<std::string> screenshot;  // the last picture, as headless writes it
     ComputerPlay computer;                  // the ships the computer flies
-    std::optional<NetPlay> net;             // one side of a game across two machines
+    KeyBindings keys;                       // the keys each player steers and fires with
+    std::optional<std::string> settingsFile;  // where M and F11 are kept; none: not kept
+    std::optional<NetPlay> net;               // one side of a game across two machines
 
     // Whether the run leaves something worth having with nobody watching, which alone makes
     // a video driver that shows nothing (dummy, offscreen) worth running on: a replay plays

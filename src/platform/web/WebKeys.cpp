@@ -1,24 +1,16 @@
 #include "platform/web/WebKeys.h"
 
 namespace rymd {
-namespace {
 
-// "Digit7" or "Numpad7": the digit of that key position.
-std::optional<char> digitAt(std::string_view code) {
-    for (const std::string_view row : {std::string_view("Digit"), std::string_view("Numpad")}) {
-        if (code.size() == row.size() + 1 && code.substr(0, row.size()) == row) {
-            const char digit = code.back();
-            if (digit >= '0' && digit <= '9') return digit;
-        }
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<char> webKeyOf(std::string_view code, std::string_view key) {
-    if (const auto digit = digitAt(code)) return digit;
+std::optional<char> webKeyOf(std::string_view code, std::string_view key,
+                             const KeyBindings& bindings) {
     if (code == "Space") return ' ';
+    if (const auto position = positionOfWebCode(code)) {
+        if (const auto digit = bindings.digitAt(*position)) return digit;
+        // A key position of the number row or the keypad that no game key is on any more
+        // (a moved key's digit) is nobody's.
+        if (code.substr(0, 5) == "Digit" || code.substr(0, 6) == "Numpad") return std::nullopt;
+    }
     // Named keys ("Enter", "F5", "Tab") are words; a key typing one character is that
     // character. A digit typed elsewhere (a French row's Shift, an odd layout) is not a digit
     // key: the steering keys go by position only, as in the window.

@@ -13,17 +13,19 @@
 #include <variant>
 #include <vector>
 
-#include "game/GameState.h"
+#include "state/GameState.h"
 #include "icons/IconPicture.h"
 #include "platform/common/GameKeys.h"
+#include "platform/common/KeyPolicy.h"
+#include "platform/common/PadSeats.h"
 #include "platform/common/PictureExpand.h"
 #include "platform/common/PlayToEnd.h"
 #include "platform/common/Recording.h"
+#include "platform/common/SeatsLine.h"
 #include "platform/common/StateJson.h"
 #include "platform/common/TickClock.h"
 #include "platform/web/WebKeys.h"
 #include "platform/web/WebLink.h"
-#include "platform/web/WebPads.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebPlatform.h"
 #include "platform/web/WebSound.h"
@@ -34,52 +36,89 @@ namespace rymd {
 namespace {
 
 WebPlatform* playing = nullptr;  // the game in progress, for the keys to reach
-WebPads* pads = nullptr;         // the page's game pads, for the poll to reach
+PadSeats* pads = nullptr;        // the page's game pads, for the poll to reach
+KeyBindings bindings;            // where each game key sits, as the players moved them
 // A recording dropped on the page, read as it arrived: the game in progress gives way to it
 // only once it is known to play.
 std::optional<WebPlay> dropped;
 
-// A key for the game from the keyboard, a touch button or a pad. The first one only starts the
-// page; in a pause only the game's own keys count, and they go on and play as they would have.
+// Where the page stands, for the one rule (the window's too) of which keys reach the game.
+KeyState keyState() {
+    KeyState state;
+    state.started = page::started();
+    state.inGame = playing != nullptr;
+    state.paused = page::paused();
+    if (playing) {
+        state.watching = playing->watching();
+        state.still = playing->still();
+    }
+    return state;
+}
+
+// A key for the game from the keyboard, a touch button or a pad.
 void deliver(char key) {
-    if (!page::started()) {
-        page::start();
-        return;
+    switch (outcomeOf(keyState(), key)) {
+        case KeyOutcome::start:
+            page::start();
+            break;
+        case KeyOutcome::resumeAndPlay:
+            page::setPaused(false);
+            playing->keyPressed(key);
+            break;
+        case KeyOutcome::play:
+            playing->keyPressed(key);
+            break;
+        case KeyOutcome::resume:
+            page::setPaused(false);
+            break;
+        case KeyOutcome::stopWatching:
+            playing->stop(RunEnd::stopped);
+            break;
+        default:
+            break;
     }
-    if (!playing) return;
-    if (page::paused()) {
-        if (!isGameKey(key)) return;
-        page::setPaused(false);
+}
+
+// The page's commands: P or Pause, M, F1 and Esc. The rest of the window's are the browser's.
+std::optional<WindowCommand> commandOf(const EmscriptenKeyboardEvent& event) {
+    const std::string_view code = event.code, key = event.key;
+    if (code == "Escape") return WindowCommand::leave;
+    if (code == "F1") return WindowCommand::help;
+    if (code == "Pause" || (key.size() == 1 && isPauseKey(key[0]))) return WindowCommand::pause;
+    if (key.size() == 1 && isSoundKey(key[0])) return WindowCommand::mute;
+    return std::nullopt;
+}
+
+void command(WindowCommand command, bool repeat) {
+    switch (outcomeOf(keyState(), command, repeat)) {
+        case KeyOutcome::start:
+            page::start();
+            break;
+        case KeyOutcome::stopWatching:
+            playing->stop(RunEnd::stopped);
+            break;
+        case KeyOutcome::command:
+            if (command == WindowCommand::pause) page::setPaused(!page::paused());
+            if (command == WindowCommand::mute) webSound::toggleMute();
+            if (command == WindowCommand::help) page::toggleHelp();
+            // A game people play ends as its next tick begins, as a closed window's does.
+            if (command == WindowCommand::leave) playing->stop(RunEnd::closed);
+            break;
+        default:
+            break;
     }
-    playing->keyPressed(key);
 }
 
 // A key the game takes is the game's alone: the page does not scroll on space, nor does a
 // letter start the browser's find. Combinations with Ctrl, Alt or Meta, and keys that are not
-// the game's (F5, F11, Tab), are the browser's.
+// the game's (F5, F11, Tab), are the browser's; so is Esc, which also leaves full screen.
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
     if (event->ctrlKey || event->altKey || event->metaKey) return EM_FALSE;
-    if (std::strcmp(event->code, "Escape") == 0 && playing && page::started()) {
-        playing->escapePressed();
-        return EM_FALSE;  // Esc also leaves full screen
+    if (const auto which = commandOf(*event)) {
+        command(*which, event->repeat != 0);
+        return *which == WindowCommand::leave ? EM_FALSE : EM_TRUE;
     }
-    if (std::strcmp(event->code, "F1") == 0) {
-        if (!event->repeat) page::toggleHelp();
-        return EM_TRUE;  // the page's help, not the browser's
-    }
-    const bool pauseKey =
-        std::strcmp(event->code, "Pause") == 0 ||
-        (event->key[0] != '\0' && event->key[1] == '\0' && isPauseKey(event->key[0]));
-    if (pauseKey && page::started()) {
-        if (playing && !event->repeat) page::setPaused(!page::paused());
-        return EM_TRUE;
-    }
-    // M is the page's, as in the window: the sound off and on, never a key of the game's.
-    if (std::strcmp(event->key, "m") == 0 || std::strcmp(event->key, "M") == 0) {
-        if (!event->repeat) webSound::toggleMute();
-        return EM_TRUE;
-    }
-    const auto key = webKeyOf(event->code, event->key);
+    const auto key = webKeyOf(event->code, event->key, bindings);
     if (!key) return EM_FALSE;
     // A held key repeats as the system repeats it, like a keyboard buffer fills.
     deliver(*key);
@@ -89,25 +128,6 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
 std::string scoreLine(const GameState& game) {
     return std::to_string(static_cast<int>(game.scores[1])) + "–" +
            std::to_string(static_cast<int>(game.scores[2]));
-}
-
-// Who flies which ship, in the page's language: "Spelare 1: du · Spelare 2: datorn (lätt)".
-std::string seatsInSwedish(const ComputerPlay& play) {
-    std::string text;
-    for (int player = 1; player <= 2; ++player) {
-        if (player == 2) text += " · ";
-        text += "Spelare " + std::to_string(player) + ": ";
-        const auto& level = play.seat(player);
-        if (!level) {
-            text += "du";
-        } else {
-            const char* name = *level == Level::easy   ? "lätt"
-                               : *level == Level::hard ? "svår"
-                                                       : "normal";
-            text += std::string("datorn (") + name + ")";
-        }
-    }
-    return text;
 }
 
 // How a game ended, in the game's own language.
@@ -156,14 +176,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void rymd_pad(int index, double stickX, int padL
     if (!rymd::pads) return;
     const rymd::PadControls now{stickX,      padLeft != 0, padRight != 0, south != 0,
                                 leftTrigger, rightTrigger, start != 0};
-    const std::string keys = rymd::pads->update(index, rymd::page::padName(index), now);
+    if (!rymd::pads->known(index)) rymd::pads->arrive(index, rymd::page::padName(index));
+    const std::string keys = rymd::pads->change(index, now);
     tellPads();
     for (const char key : keys) rymd::deliver(key);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void rymd_pad_gone(int index) {
     if (!rymd::pads) return;
-    rymd::pads->unplugged(index);
+    rymd::pads->leave(index);  // its ship flies on as it was
     tellPads();
 }
 
@@ -210,15 +231,34 @@ int main() {
         page::failed(*error);
         return 0;
     }
+    // ?keys= moves the players' keys, as the window's --keys, and the page keeps them; without
+    // it, the keys kept last time. Kept keys that no longer read are forgotten.
+    if (const auto moved = page::linkParam("keys")) {
+        auto read = KeyBindings::parse(*moved, KeyBindings());
+        if (const auto* error = std::get_if<std::string>(&read)) {
+            page::failed("?keys=" + *moved + ": " + *error);
+            return 0;
+        }
+        bindings = std::get<KeyBindings>(read);
+        page::keep("keys", bindings.spec());
+    } else if (const auto kept = page::kept("keys")) {
+        auto read = KeyBindings::parse(*kept, KeyBindings());
+        if (auto* keys = std::get_if<KeyBindings>(&read)) bindings = *keys;
+    }
+    {
+        const auto p1 = bindings.playerKeys(1), p2 = bindings.playerKeys(2);
+        page::keys(p1[0] + " " + p1[1] + " " + p1[2] + " " + p1[3],
+                   p2[0] + " " + p2[1] + " " + p2[2] + " " + p2[3]);
+    }
     WebPlay play = std::get<WebPlay>(link);
     const ComputerPlay seats = play.computer;  // kept for every game played again
-    page::seats(seats.any() ? seatsInSwedish(seats) : "");
+    page::seats(seats.any() ? seatsLine(seats) : "");
     const auto padPlayer = page::linkParam("pad-player");
     if (padPlayer && *padPlayer != "1" && *padPlayer != "2") {
         page::failed("?pad-player=" + *padPlayer + ": 1 eller 2");
         return 0;
     }
-    WebPads gamePads(padPlayer == "2" ? 2 : 1, {!seats.seat(1), !seats.seat(2)});
+    PadSeats gamePads(padPlayer == "2" ? 2 : 1, {!seats.seat(1), !seats.seat(2)});
     pads = &gamePads;
     for (;;) {
         GameState game;

@@ -10,7 +10,8 @@
 // clang-format off
 
 EM_JS(double, rymd_page_now, (), { return performance.now(); });
-EM_JS(void, rymd_page_show, (const void* rgba), { RymdPage.show(rgba); });
+EM_JS(void, rymd_page_show, (const void* rgba, int x0, int y0, int x1, int y1, double tick),
+      { RymdPage.show(rgba, x0, y0, x1, y1, tick); });
 EM_ASYNC_JS(void, rymd_page_sleep_until, (double deadline, int wakeOnKey),
             { await RymdPage.sleepUntil(deadline, wakeOnKey); });
 EM_ASYNC_JS(void, rymd_page_yield, (), { await new Promise(function(r) { setTimeout(r, 0); }); });
@@ -53,6 +54,18 @@ EM_JS(void, rymd_page_set_paused, (int paused), { RymdPage.setPaused(paused !== 
 EM_JS(void, rymd_page_pauses_when_hidden, (int pauses),
       { RymdPage.pausesWhenHidden = pauses !== 0; });
 EM_JS(void, rymd_page_toggle_help, (), { RymdPage.toggleHelp(); });
+EM_JS(char*, rymd_page_kept, (const char* name), {
+    var text = RymdPage.kept(UTF8ToString(name));
+    if (text === null || text === undefined) return 0;
+    var size = lengthBytesUTF8(text) + 1;
+    var at = _malloc(size);
+    stringToUTF8(text, at, size);
+    return at;
+});
+EM_JS(void, rymd_page_keep, (const char* name, const char* value),
+      { RymdPage.keep(UTF8ToString(name), UTF8ToString(value)); });
+EM_JS(void, rymd_page_keys, (const char* player1, const char* player2),
+      { RymdPage.keys(UTF8ToString(player1), UTF8ToString(player2)); });
 EM_JS(char*, rymd_page_pad_name, (int index), {
     var text = RymdPage.padName(index);
     var size = lengthBytesUTF8(text) + 1;
@@ -79,8 +92,9 @@ std::optional<std::string> takeText(char* text) {
 double now() {
     return rymd_page_now();
 }
-void show(const std::uint32_t* rgba) {
-    rymd_page_show(rgba);
+void show(const std::uint32_t* rgba, PictureArea changed, std::int64_t tick) {
+    rymd_page_show(rgba, changed.left, changed.top, changed.right, changed.bottom,
+                   static_cast<double>(tick));
 }
 void sleepUntil(double deadline, bool wakeOnKey) {
     rymd_page_sleep_until(deadline, wakeOnKey);
@@ -111,6 +125,18 @@ void start() {
 }
 std::optional<std::string> linkParam(const char* name) {
     return takeText(rymd_page_text(name));
+}
+
+std::optional<std::string> kept(const char* name) {
+    return takeText(rymd_page_kept(name));
+}
+
+void keep(const char* name, const std::string& value) {
+    rymd_page_keep(name, value.c_str());
+}
+
+void keys(const std::string& player1, const std::string& player2) {
+    rymd_page_keys(player1.c_str(), player2.c_str());
 }
 std::optional<std::string> recording() {
     std::size_t size = 0;

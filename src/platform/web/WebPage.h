@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/web/WebPicture.h"
+
 namespace rymd {
 
 // The page around the game, in page.js; these calls are the only way C++ reaches it. Times
@@ -12,8 +14,9 @@ namespace page {
 
 double now();
 
-// Puts a 640 x 480 picture of RGBA words on the canvas.
-void show(const std::uint32_t* rgba);
+// A 640 x 480 picture of RGBA words for the canvas, made in `tick`, of which `changed` is new
+// since the last one (possibly nothing): painted on the display's next frame.
+void show(const std::uint32_t* rgba, PictureArea changed, std::int64_t tick);
 
 // Gives the browser the processor until the deadline, and past it for as long as the game
 // stands still: before the first click or key, and while the tab is hidden. With wakeOnKey,
@@ -60,6 +63,11 @@ void setPaused(bool paused);
 void pausesWhenHidden(bool pauses);
 // F1's controls over the picture, on and off.
 void toggleHelp();
+// A setting the page keeps between visits (in localStorage), if any, and keeping one.
+std::optional<std::string> kept(const char* name);
+void keep(const char* name, const std::string& value);
+// The keys in force for the help: each player's left, right, straight and fire.
+void keys(const std::string& player1, const std::string& player2);
 // The name the browser gives the game pad at this index.
 std::string padName(int index);
 // Which ship a pad just took or left, said under the picture; every pad and its ship, one a

@@ -8,6 +8,7 @@
 #include "platform/common/Recording.h"
 #include "platform/common/TickClock.h"
 #include "platform/web/WebPage.h"
+#include "platform/web/WebPicture.h"
 
 namespace rymd {
 namespace {
@@ -48,8 +49,10 @@ WebPlatform::WebPlatform(WebPlay play, ComputerPilots* computer)
 }
 
 void WebPlatform::present(const Framebuffer& picture) {
-    expandToRgba(picture, rgba_.get());
-    page::show(rgba_.get());
+    // Only the part that changed is handed on; the page paints it on the display's next frame.
+    const PictureArea area = changedArea(shownValid_ ? shown_.get() : nullptr, picture);
+    expandArea(picture, area, rgba_.get());
+    page::show(rgba_.get(), area, ledger_.tick());
     std::memcpy(shown_->pixels.data(), picture.pixels.data(), picture.pixels.size());
     shownValid_ = true;
 }
@@ -93,21 +96,8 @@ void WebPlatform::endTick(bool wakeOnKey) {
     ledger_.endTick();
 }
 
-void WebPlatform::keyPressed(char key) {
-    if (play_.still) return;
-    if (play_.watch) {
-        // The recording plays the game; of the keyboard, only q ends the watching.
-        if (key == 'q') {
-            ledger_.stop(RunEnd::stopped);
-            page::wake();
-        }
-        return;
-    }
-    ledger_.press(key);
-}
-
-void WebPlatform::escapePressed() {
-    ledger_.stop(play_.watch ? RunEnd::stopped : RunEnd::closed);
+void WebPlatform::stop(RunEnd end) {
+    ledger_.stop(end);
     page::setPaused(false);  // a paused game ends too
     page::wake();
 }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Platform.h"
+#include "machine/Platform.h"
 #include "platform/common/TickLedger.h"
 #include "platform/common/TickPacer.h"
 #include "platform/web/WebLink.h"
@@ -35,11 +35,13 @@ class WebPlatform final : public Platform {
         if (!play_.still) webSound::cue(cue);
     }
 
-    // A key from the keyboard or a touch button, already the game's one character.
-    void keyPressed(char key);
-    // Esc: stops watching a recording; a game people play ends as its next tick begins, as
-    // a closed window's does.
-    void escapePressed();
+    // A key from the keyboard, a pad or a touch button that joins the game, already its one
+    // character (KeyPolicy decided that it does).
+    void keyPressed(char key) { ledger_.press(key); }
+    // The game ends as its next tick begins, paused or not.
+    void stop(RunEnd end);
+    bool watching() const { return play_.watch; }
+    bool still() const { return play_.still; }
 
     // Shows the picture now, whatever the pace.
     void present(const Framebuffer& picture);

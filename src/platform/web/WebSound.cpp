@@ -7,6 +7,11 @@
 
 #include "sound/Synth.h"
 
+// The page lets its audio rest while the sound is off.
+// clang-format off
+EM_JS(void, rymd_sound_muted, (int muted), { RymdPage.setMuted(muted !== 0); });
+// clang-format on
+
 namespace rymd::webSound {
 namespace {
 
@@ -23,6 +28,7 @@ void cue(SoundCue cue) {
 void toggleMute() {
     muted = !muted;
     if (muted) synth.silence();
+    rymd_sound_muted(muted ? 1 : 0);
 }
 
 }  // namespace rymd::webSound

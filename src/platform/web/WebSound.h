@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SoundCue.h"
+#include "machine/SoundCue.h"
 
 // The page's sound: the synthesizer the window and headless use, compiled in, its samples
 // fetched by the page's Web Audio as it needs them. Silent until the page has started (a

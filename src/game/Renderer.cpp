@@ -1,4 +1,4 @@
-#include "screen/Renderer.h"
+#include "game/Renderer.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/Bout.h"
+#include "state/Bout.h"
 
 namespace rymd {
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "platform/SoundCue.h"
-#include "screen/Framebuffer.h"
+#include "machine/SoundCue.h"
+#include "machine/Framebuffer.h"
 
 namespace rymd {
 

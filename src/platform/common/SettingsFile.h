@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace rymd {
+
+// The window's settings, kept between runs in a small text file a person may edit too:
+//
+//   # Rymdduell's settings: one "NAME VALUE" a line, as the command line's --NAME VALUE.
+//   keys 1=a,3=d,2=s,4=w
+//   scale 2
+//   mute yes
+//
+// Blank lines and lines starting with # are kept as they are and mean nothing.
+
+// $XDG_CONFIG_HOME/rymdduell/settings, else $HOME/.config/rymdduell/settings; nothing when
+// neither is set (or either is set but empty or relative, which the standard says to ignore).
+std::optional<std::string> settingsPath(const char* xdgConfigHome, const char* home);
+
+struct SettingLine {
+    int line;  // from 1
+    std::string name, value;
+};
+// The file's settings in order. A line that is no "NAME VALUE" goes into `damaged` instead.
+std::vector<SettingLine> settingLines(std::string_view text, std::vector<int>& damaged);
+
+// The text with NAME's line set to VALUE: the first line of that name changed, any further
+// ones dropped, or one line added at the end; every other line, comments and all, as it was.
+// An empty VALUE drops NAME's lines: the default stands.
+// An empty text begins with the line saying what the file is.
+std::string withSetting(std::string_view text, const std::string& name, const std::string& value);
+
+// The file's text; nothing when there is no file; a message when one cannot be read.
+std::variant<std::optional<std::string>, std::string> readSettingsFile(const std::string& path);
+// Writes the file whole (its folder made if need be); a message when it cannot be.
+std::optional<std::string> writeSettingsFile(const std::string& path, std::string_view text);
+
+}  // namespace rymd
