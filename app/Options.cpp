@@ -27,6 +27,9 @@ const char* const usageText =
     "            [--clock SECONDS] [--record FILE] [--screenshot FILE.png] [--state FILE.json]\n"
     "            [--gif FILE.gif [--gif-from TICK]] [--wav FILE.wav]\n"
     "      Play without a screen, keys from a script or a recording, for tests and automation.\n"
+    "  rymdduell [--headless] --host PORT | --join HOST:PORT [--input-delay N|auto] ...\n"
+    "      One side of a game across two machines: the host flies ship 1 and its clock and\n"
+    "      --fps rule the game, the joining side flies ship 2. Headless runs unpaced.\n"
     "  rymdduell --help | --version\n"
     "\n"
     "Window options:\n"
@@ -72,8 +75,17 @@ const char* const usageText =
     "  --screenshot F   write the final picture as a 640 x 480 PNG\n"
     "  --state F        write the final game state as JSON\n"
     "\n"
+    "Online, in a window or headless:\n"
+    "  --host PORT      wait for the other player on UDP port PORT (0: any free port, which\n"
+    "                   is printed) and fly ship 1\n"
+    "  --join HOST:PORT join the game hosted there and fly ship 2\n"
+    "  --input-delay D  ticks between a key and the tick it joins, 1 to 30, or auto (the\n"
+    "                   default: from the round trip)\n"
+    "  A script or the computer gives only this side's ship's keys (and space and q).\n"
+    "\n"
     "Exit status: 0 the game or run ended, 1 an output could not be written or no display,\n"
-    "2 bad options or a bad script.\n";
+    "2 bad options or a bad script; online also 3 the other side was not reached, refused\n"
+    "the game, fell silent or the link was lost, 4 the two games went different ways.\n";
 
 namespace {
 
@@ -109,6 +121,8 @@ constexpr OptionSpec optionSpecs[] = {
     {"--state", true, Where::both},        {"--record", true, Where::both},
     {"--computer", true, Where::both},     {"--level", true, Where::both},
     {"--keys", true, Where::window},       {"--no-settings", false, Where::window},
+    {"--host", true, Where::both},         {"--join", true, Where::both},
+    {"--input-delay", true, Where::both},
 };
 
 const OptionSpec* specNamed(const std::string& name) {
@@ -131,6 +145,12 @@ constexpr PartnerRule partnerRules[] = {
     {"--gif-from", "--gif", true, "--gif-from works only with --gif"},
     {"--replay", "--computer", false,
      "--computer does not work with --replay: the recording holds the computer's keys already"},
+    {"--host", "--join", false,
+     "--host and --join do not go together: one side hosts, the other joins"},
+    {"--join", "--clock", false,
+     "--clock does not work with --join: the host's clock rules the game"},
+    {"--replay", "--host", false, "--host does not work with --replay: a recording plays alone"},
+    {"--replay", "--join", false, "--join does not work with --replay: a recording plays alone"},
 };
 
 // Two spellings CLI11 reads its own way: "--name=" it takes as no value, and so takes the next
@@ -158,7 +178,22 @@ std::variant<std::vector<std::string>, std::string> spelledForCli(
 struct Chosen {
     std::optional<std::string> computer;
     Level level = Level::normal;
+    std::optional<NetPlay> net;
+    std::optional<std::optional<int>> inputDelay;  // given: a number, or auto
 };
+
+// "HOST:PORT", the port after the last colon.
+std::optional<NetPlay> joinAddress(const std::string& text) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return std::nullopt;
+    const auto port = wholeNumber<int>(text.substr(colon + 1), 1, 65535);
+    if (!port) return std::nullopt;
+    NetPlay net;
+    net.hosting = false;
+    net.host = text.substr(0, colon);
+    net.port = static_cast<std::uint16_t>(*port);
+    return net;
+}
 
 // Turns one option's value into its setting; an error names the option and quotes the value.
 std::optional<std::string> applyValue(const std::string& name, const std::string& text,
@@ -209,6 +244,27 @@ std::optional<std::string> applyValue(const std::string& name, const std::string
         const auto named = levelNamed(text);
         if (!named) return "--level must be easy, normal or hard, not " + quotedInput(text);
         chosen.level = *named;
+    } else if (name == "--host") {
+        const auto port = wholeNumber<int>(text, 0, 65535);
+        if (!port)
+            return "--host must be a UDP port, 0 to 65535 (0: any free one), not " +
+                   quotedInput(text);
+        chosen.net = NetPlay{};
+        chosen.net->port = static_cast<std::uint16_t>(*port);
+    } else if (name == "--join") {
+        chosen.net = joinAddress(text);
+        if (!chosen.net)
+            return "--join must be HOST:PORT, a port from 1 to 65535, not " + quotedInput(text);
+    } else if (name == "--input-delay") {
+        if (text == "auto") {
+            chosen.inputDelay.emplace(std::nullopt);
+        } else {
+            const auto delay = wholeNumber<int>(text, 1, 30);
+            if (!delay)
+                return "--input-delay must be auto or a whole number from 1 to 30, not " +
+                       quotedInput(text);
+            chosen.inputDelay.emplace(*delay);
+        }
     } else if (name == "--clock") {
         const auto clock = parseClock(text);
         if (!clock)
@@ -314,6 +370,17 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
                 (seen.count(rule.partner) > 0) != rule.needsPartner)
                 return std::string(rule.message);
         }
+    }
+    if (chosen.inputDelay && !chosen.net)
+        return std::string("--input-delay works only with --host or --join");
+    if (chosen.net) {
+        const std::string own = chosen.net->hosting ? "1" : "2";
+        if (chosen.computer && *chosen.computer != own)
+            return "--computer " + *chosen.computer + " does not work with " +
+                   (chosen.net->hosting ? "--host" : "--join") + ": this side flies ship " + own +
+                   " only";
+        if (chosen.inputDelay) chosen.net->inputDelay = *chosen.inputDelay;
+        options.headless.net = options.window.net = chosen.net;
     }
     if (chosen.computer) {
         ComputerPlay play;

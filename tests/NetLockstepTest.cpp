@@ -314,6 +314,39 @@ TEST(NetLockstep, ACleanQuitEndsTheOtherSideWithinARoundTrip) {
     EXPECT_EQ(duel.session(1).phase(), Phase::left);
 }
 
+TEST(NetLockstep, TheTicksASideThatLeftHadSentKeysForAreStillPlayed) {
+    // The guest runs ahead (by up to D ticks), plays a tick, and leaves; its last keys and its
+    // Quit arrive together. A game that ended there by itself must end here at that tick too.
+    LockstepSession host(config(1, 3, 11));
+    LockstepSession guest(config(2, 3, 22));
+    Micros now{1'000'000};
+    const auto pass = [&now](LockstepSession& from, LockstepSession& to) {
+        for (auto& bytes : from.outgoing(now)) to.receive(bytes, now);
+    };
+    for (int i = 0; i < 3; ++i, now += Micros{1000}) {
+        pass(host, guest);
+        pass(guest, host);
+    }
+    ASSERT_EQ(host.phase(), Phase::playing);
+    ASSERT_TRUE(host.beginTick(now));
+    pass(host, guest);
+    std::vector<std::string> guestKeys;
+    while (const auto keys = guest.beginTick(now)) {
+        guestKeys.push_back(keys->inOrder());
+        guest.press(keys->tick == 1 ? '7' : '0');
+    }
+    ASSERT_GE(guestKeys.size(), 3u);
+    guest.quit();
+    now += Micros{1000};
+    pass(guest, host);
+    EXPECT_EQ(host.phase(), Phase::peerLeft);
+    std::vector<std::string> hostKeys{""};
+    while (const auto keys = host.beginTick(now)) hostKeys.push_back(keys->inOrder());
+    ASSERT_GE(hostKeys.size(), guestKeys.size());
+    hostKeys.resize(guestKeys.size());
+    EXPECT_EQ(hostKeys, guestKeys);
+}
+
 TEST(NetLockstep, ADesyncStopsBothSidesWithinASecond) {
     DuelSide host{config(1, 3, 11), testing::randomPresses(1, 600, 7), {}};
     DuelSide guest{config(2, 3, 22), testing::randomPresses(2, 600, 8), 120};

@@ -88,6 +88,30 @@ TEST(Options, RefusesWithAMessageNamingTheOption) {
         {{"--computer", "3"}, "--computer must be 1, 2 or both, not '3'"},
         {{"--computer", "both", "--level", "Hard"},
          "--level must be easy, normal or hard, not 'Hard'"},
+        // Online: one side hosts, the other joins, each flying its own ship.
+        {{"--headless", "--host", "5000", "--join", "h:5000"},
+         "--host and --join do not go together: one side hosts, the other joins"},
+        {{"--headless", "--join", "h:5000", "--clock", "3"},
+         "--clock does not work with --join: the host's clock rules the game"},
+        {{"--headless", "--host", "65536"},
+         "--host must be a UDP port, 0 to 65535 (0: any free one), not '65536'"},
+        {{"--headless", "--join", "example.org"},
+         "--join must be HOST:PORT, a port from 1 to 65535, not 'example.org'"},
+        {{"--headless", "--join", ":5000"},
+         "--join must be HOST:PORT, a port from 1 to 65535, not ':5000'"},
+        {{"--headless", "--join", "h:0"},
+         "--join must be HOST:PORT, a port from 1 to 65535, not 'h:0'"},
+        {{"--headless", "--input-delay", "3"}, "--input-delay works only with --host or --join"},
+        {{"--headless", "--host", "0", "--input-delay", "31"},
+         "--input-delay must be auto or a whole number from 1 to 30, not '31'"},
+        {{"--headless", "--host", "0", "--computer", "2"},
+         "--computer 2 does not work with --host: this side flies ship 1 only"},
+        {{"--headless", "--join", "h:1", "--computer", "both"},
+         "--computer both does not work with --join: this side flies ship 2 only"},
+        {{"--replay", "a.rec", "--join", "h:5"},
+         "--join does not work with --replay: a recording plays alone"},
+        {{"--join", "h:5", "--clock", "3"},
+         "--clock does not work with --join: the host's clock rules the game"},
         // The first mistake on the line is the one named.
         {{"--fps", "5", "--fps", "60"}, "--fps must be a whole number from 10 to 240, not '5'"},
         {{"--scale", "2", "--wav", "x.wav", "--scale", "3"}, "--scale is given more than once"},
@@ -174,6 +198,31 @@ TEST(Options, AcceptsWhatTheDocsShow) {
         {{"--headless", "--script", "keys.txt", "--computer", "2", "--ticks", "4000"},
          Mode::headless,
          [](const Options& o) { return o.headless.computer.seat(2).has_value(); }},
+        {{"--headless", "--host", "0", "--computer", "1", "--fps", "30"},
+         Mode::headless,
+         [](const Options& o) {
+             const auto& n = o.headless.net;
+             return n && n->hosting && n->port == 0 && !n->inputDelay && n->seat() == 1;
+         }},
+        {{"--headless", "--join", "127.0.0.1:5000", "--input-delay", "4", "--script", "k.txt"},
+         Mode::headless,
+         [](const Options& o) {
+             const auto& n = o.headless.net;
+             return n && !n->hosting && n->host == "127.0.0.1" && n->port == 5000 &&
+                    n->inputDelay == 4 && n->seat() == 2;
+         }},
+        {{"--headless", "--join", "[::1]:7", "--input-delay", "auto"},
+         Mode::headless,
+         [](const Options& o) {
+             return o.headless.net && o.headless.net->host == "[::1]" &&
+                    !o.headless.net->inputDelay;
+         }},
+        {{"--host", "5000", "--computer", "1", "--stats"},
+         Mode::window,
+         [](const Options& o) {
+             return o.window.net && o.window.net->port == 5000 && o.window.stats &&
+                    o.window.computer.seat(1);
+         }},
         // A value is the next word, whatever it looks like.
         {{"--headless", "--record", "-", "--state", "--odd.json"},
          Mode::headless,

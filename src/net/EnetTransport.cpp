@@ -27,6 +27,15 @@ void startEnet() {
     });
 }
 
+// ENet drops unreliable packets by itself when the round trip grows (its throttle), and after
+// a stall (a side stopped, a long hiccup) it may keep dropping every one of them for many
+// seconds, so the game never resumes. The session already sends only what is needed and
+// repeats what is lost: the throttle stays fully open.
+void openThrottle(ENetPeer* peer) {
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 0, 0);
+    peer->packetThrottle = ENET_PEER_PACKET_THROTTLE_SCALE;
+}
+
 void limit(ENetHost* host) {
     host->maximumPacketSize = maxPacketSize;
     host->maximumWaitingData = 64 * maxPacketSize;
@@ -131,6 +140,7 @@ void EnetTransport::service(std::chrono::milliseconds wait) {
                     impl_->peer = event.peer;
                     impl_->connected = true;
                     enet_peer_timeout(event.peer, 0, peerTimeoutMs, peerTimeoutMs);
+                    openThrottle(event.peer);  // once connected: before, it spoils the handshake
                 }
                 break;
             case ENET_EVENT_TYPE_RECEIVE: {

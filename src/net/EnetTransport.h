@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "net/Link.h"
+
 namespace rymd::net {
 
 // A transport that could not start: an address that does not resolve, a port in use.
@@ -21,7 +23,7 @@ struct NetError : std::runtime_error {
 // keeps the connection and its timeouts; the packets themselves go unreliable, because the
 // lockstep session sends every unacknowledged key again in each packet and would only be
 // held up by ENet's retransmissions. Only this file's source includes ENet.
-class EnetTransport {
+class EnetTransport final : public Link {
   public:
     // Waits for one other side on UDP `port` (0: any free port, see port()) at `bindAddress`
     // ("" for every address of the machine).
@@ -29,21 +31,21 @@ class EnetTransport {
                                                const std::string& bindAddress = "");
     // Connects to a host; connected() says when it has answered.
     static std::unique_ptr<EnetTransport> join(const std::string& hostName, std::uint16_t port);
-    ~EnetTransport();
+    ~EnetTransport() override;
     EnetTransport(const EnetTransport&) = delete;
     EnetTransport& operator=(const EnetTransport&) = delete;
 
     std::uint16_t port() const;  // the UDP port this side listens on
     bool connected() const;
-    bool disconnected() const;  // the other side went away (or never answered)
+    bool disconnected() const override;  // the other side went away (or never answered)
 
     // Sends one datagram to the other side; without one yet it is dropped and counted.
-    void send(std::span<const std::uint8_t> bytes);
+    void send(std::span<const std::uint8_t> bytes) override;
     // Moves packets in and out for at most `wait` (capped at a tenth of a second) and at most
     // a few hundred events, so a flood cannot hold the game; never blocks longer.
-    void service(std::chrono::milliseconds wait);
+    void service(std::chrono::milliseconds wait) override;
     // The next datagram that arrived, oldest first.
-    std::optional<std::vector<std::uint8_t>> receive();
+    std::optional<std::vector<std::uint8_t>> receive() override;
 
     struct Counts {
         std::uint64_t sent = 0;

@@ -252,8 +252,11 @@ bool LockstepSession::press(char key) {
 }
 
 std::optional<TickKeys> LockstepSession::beginTick(Micros now) {
-    if (phase_ != Phase::playing) return std::nullopt;
-    if (next_ > 0) {
+    // A side that left had sent its keys before its Quit: the ticks they complete are still
+    // played, so a game that ended there by itself (a win, q) ends here at the same tick,
+    // even when the Quit arrives in the same breath as the last keys.
+    if (phase_ != Phase::playing && phase_ != Phase::peerLeft) return std::nullopt;
+    if (next_ > 0 && phase_ == Phase::playing) {
         if (!config_.inputDelay && now - lastDelayChange_ >= delayStep) {
             const int wanted = inputDelayFor(roundTrip_, agreement_.fps);
             if (wanted != delay_) {

@@ -88,7 +88,8 @@ class LockstepSession {
     // this side's keys, or no game being played.
     bool press(char key);
     // The next tick begins when both sides' keys for it are known: its keys, or nothing yet
-    // (the caller waits, serving the link, and asks again).
+    // (the caller waits, serving the link, and asks again). After the other side left, the
+    // ticks whose keys it had sent still begin; then nothing.
     std::optional<TickKeys> beginTick(Micros now);
 
     // Whether the hash of the game after `tick` is to be recorded, and recording it.

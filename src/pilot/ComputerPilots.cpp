@@ -16,7 +16,7 @@ PilotKeys ComputerPilots::tickBegins(bool lastTickWasFrame) {
     PilotKeys pressed;
     if (!lastTickWasFrame) {
         // The title or a box stands. With a person playing, the person closes it.
-        if (play_.demonstration() && ++ticksWaited_ >= waitTicks_) {
+        if (closesWaits() && ++ticksWaited_ >= waitTicks_) {
             ticksWaited_ = 0;
             pressed.keys[0] = ' ';
             pressed.count = 1;

@@ -13,6 +13,9 @@ namespace rymd {
 // Who flies which ship: a level for each ship the computer flies, nothing for a person's.
 struct ComputerPlay {
     std::array<std::optional<Level>, 2> seats{};
+    // Nobody at this keyboard, though a person may be at the other side's: the computer
+    // closes the title and every box as in a demonstration (a headless side of a game online).
+    bool closesWaits = false;
 
     const std::optional<Level>& seat(int player) const {
         return seats[static_cast<std::size_t>(player - 1)];
@@ -47,7 +50,7 @@ class ComputerPilots {
 
     // In a demonstration every wait for the space bar ends after about two seconds, so a wait
     // never runs out of keys.
-    bool closesWaits() const { return play_.demonstration(); }
+    bool closesWaits() const { return play_.demonstration() || play_.closesWaits; }
     const ComputerPlay& play() const { return play_; }
 
   private:

@@ -4,11 +4,12 @@
 #include <functional>
 #include <optional>
 
-#include "pilot/ComputerPilots.h"
 #include "machine/RunEnd.h"
+#include "pilot/ComputerPilots.h"
 #include "platform/common/KeyQueue.h"
 #include "platform/common/KeySchedule.h"
 #include "platform/common/TickClock.h"
+#include "platform/common/TickGate.h"
 
 namespace rymd {
 
@@ -24,6 +25,10 @@ struct LedgerRules {
     // is: every key counts, and a wait for the space bar that no key is left to end is where
     // the run stops.
     bool keyboard = false;
+    // A game across two machines: every key joins through the gate (see TickGate), in
+    // the order it gives, and what this side presses (a person, the script, the pilots) goes
+    // to it instead. The queue holds them to the keyboard buffer's limit on both sides alike.
+    TickGate* gate = nullptr;
 };
 
 // The one account of a run's ticks, kept the same way by every front end: the tick in
@@ -34,7 +39,9 @@ struct LedgerRules {
 //
 // As tick T begins: the run ends if a front end asked it to stop, then if T is the last tick;
 // then the script's keys of tick T join, then the pilots' keys. A key pressed during tick T
-// joins as tick T + 1 (that is when the game first polls it).
+// joins as tick T + 1 (that is when the game first polls it). With a gate, the ends are checked
+// first, then the gate's keys of tick T join, and the script's and the pilots' keys of tick T
+// are pressed as a person's are.
 class TickLedger {
   public:
     // Every key that joins the queue, with the tick it joins in: a recording, the page's
@@ -76,6 +83,8 @@ class TickLedger {
 
   private:
     bool join(char key, std::int64_t tick, bool scripted);
+    // A key of the script or the pilots as tick T begins: it joins, or goes to the gate.
+    void ownKey(char key, bool scripted);
     // The ends checked and the script's keys admitted as a tick begins.
     void tickBegins();
 

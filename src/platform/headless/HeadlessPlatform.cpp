@@ -5,8 +5,9 @@
 namespace rymd {
 namespace {
 
-LedgerRules rulesOf(const HeadlessLimits& limits) {
+LedgerRules rulesOf(const HeadlessLimits& limits, TickGate* gate) {
     LedgerRules rules;
+    rules.gate = gate;
     rules.fps = limits.fps;
     rules.clock = limits.clock;
     rules.lastTick = limits.ticks;
@@ -17,9 +18,9 @@ LedgerRules rulesOf(const HeadlessLimits& limits) {
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform(KeyScript script, HeadlessLimits limits, HeadlessHooks hooks,
-                                   ComputerPilots* computer)
+                                   ComputerPilots* computer, TickGate* gate)
     : hooks_(std::move(hooks)),
-      ledger_(KeySchedule(std::move(script)), rulesOf(limits), hooks_.keyJoined, computer) {}
+      ledger_(KeySchedule(std::move(script)), rulesOf(limits, gate), hooks_.keyJoined, computer) {}
 
 std::optional<char> HeadlessPlatform::pollKey() {
     const std::optional<char> key = ledger_.pollKey();

@@ -4,8 +4,8 @@
 #include <functional>
 #include <optional>
 
-#include "pilot/ComputerPilots.h"
 #include "machine/Platform.h"
+#include "pilot/ComputerPilots.h"
 #include "platform/common/TickClock.h"
 #include "platform/common/TickLedger.h"
 
@@ -39,8 +39,9 @@ struct HeadlessHooks {
 class HeadlessPlatform final : public Platform {
   public:
     // With `computer`, its keys join the queue after the script's as each tick begins.
+    // With `gate`, the game is one side of a game across two machines (see TickGate).
     HeadlessPlatform(KeyScript script, HeadlessLimits limits, HeadlessHooks hooks = {},
-                     ComputerPilots* computer = nullptr);
+                     ComputerPilots* computer = nullptr, TickGate* gate = nullptr);
 
     std::optional<char> pollKey() override;
     double secondsSinceMidnight() override { return ledger_.secondsSinceMidnight(); }

@@ -15,6 +15,7 @@
 #include "platform/common/RunOutputs.h"
 #include "platform/common/TickClock.h"
 #include "platform/common/WavOutput.h"
+#include "platform/headless/HeadlessNet.h"
 #include "screen/Random.h"
 #include "screen/Screen.h"
 #include "sound/SoundEffects.h"
@@ -23,13 +24,14 @@
 namespace rymd {
 
 HeadlessOutcome playHeadless(const KeyScript& keys, const HeadlessLimits& limits,
-                             HeadlessHooks hooks, const ComputerPlay& computer) {
+                             HeadlessHooks hooks, const ComputerPlay& computer, TickGate* gate) {
     HeadlessOutcome outcome;
     std::optional<ComputerPilots> pilots;
     if (computer.any()) pilots.emplace(outcome.game, computer, limits.clock, limits.fps);
-    HeadlessPlatform platform(keys, limits, std::move(hooks), pilots ? &*pilots : nullptr);
+    HeadlessPlatform platform(keys, limits, std::move(hooks), pilots ? &*pilots : nullptr, gate);
     MixingRandom random;
     Screen screen(platform, random);
+    if (gate) gate->watch(outcome.game, screen.framebuffer());
     outcome.summary.end = playToEnd(outcome.game, screen, platform.ledger());
     outcome.summary.frames = platform.frames();
     outcome.summary.tick = platform.tick();
@@ -80,6 +82,12 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
     limits.fps = std::get<Pace>(pace).fps;
     limits.clock = std::get<Pace>(pace).clock;
     if (recording.end) limits.ticks = std::min(limits.ticks, *recording.end);
+    if (options.net) {
+        if (const auto misfit = scriptFitsSeat(recording, options.net->seat())) {
+            errors << "rymdduell: " << *options.script << ": " << *misfit << "\n";
+            return 2;
+        }
+    }
 
     // Checked before the run, so an output that cannot be written stops it before it starts.
     if (!outputsWritableOrSay({{"--state", options.state},
@@ -89,6 +97,17 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
                                {"--wav", options.wav}},
                               errors)) {
         return 1;
+    }
+    // Online the host's pace and clock rule, and only once both sides agree is it known.
+    std::optional<HeadlessNet> net;
+    if (options.net) {
+        auto started =
+            startNetGame(*options.net, options.net->hosting || options.fps ? limits.fps : 0,
+                         limits.clock, errors, true);
+        if (const int* status = std::get_if<int>(&started)) return *status;
+        net = std::move(std::get<HeadlessNet>(started));
+        limits.fps = net->gate->agreement().fps;
+        limits.clock = net->gate->agreement().clock;
     }
     std::optional<RecordingFile> record =
         options.record ? openRecordingOrSay(*options.record, limits.clock, limits.fps, errors)
@@ -124,9 +143,18 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
         };
     }
 
-    const HeadlessOutcome outcome =
-        playHeadless(recording.keys, limits, std::move(hooks), options.computer);
+    ComputerPlay computer = options.computer;
+    computer.closesWaits = net && computer.any();
+    const HeadlessOutcome outcome = playHeadless(recording.keys, limits, std::move(hooks), computer,
+                                                 net ? net->gate.get() : nullptr);
     const RunSummary& run = outcome.summary;
+    // How the network ended it, said before the outputs, which are kept whatever happened.
+    NetEnd netEnd;
+    if (net) {
+        net->gate->leave();
+        netEnd = net->gate->end();
+        if (!netEnd.message.empty()) errors << "rymdduell: " << netEnd.message << "\n";
+    }
 
     if (!options.state && !options.screenshot && !options.record && !options.gif && !options.wav) {
         // Nothing asked to be kept: say at least how it went, and how to keep it next time.
@@ -135,7 +163,7 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
                << run.tick << ", scores " << outcome.game.scores[1] << " to "
                << outcome.game.scores[2]
                << "; --screenshot FILE.png and --state FILE.json save its results\n";
-        return 0;
+        return netEnd.status;
     }
     OutputReport report(errors);
     if (record) report.written(*options.record, record->finish(firstTickNotPlayed(run)));
@@ -165,7 +193,7 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
         }
     }
     report.screenshot(options.screenshot, *outcome.picture);
-    return report.status();
+    return netEnd.status != 0 ? netEnd.status : report.status();
 }
 
 }  // namespace rymd

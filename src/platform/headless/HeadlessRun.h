@@ -5,11 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "state/GameState.h"
+#include "machine/Framebuffer.h"
+#include "platform/common/NetPlay.h"
 #include "platform/common/Recording.h"
 #include "platform/common/StateJson.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "machine/Framebuffer.h"
+#include "state/GameState.h"
 
 namespace rymd {
 
@@ -25,6 +26,7 @@ struct HeadlessOptions {
     std::int64_t gifFrom = 0;        // the first tick the clip shows
     std::optional<std::string> wav;  // the run's sound
     ComputerPlay computer;           // the ships the computer flies
+    std::optional<NetPlay> net;      // one side of a game across two machines
 };
 
 // Where a headless game stood when its run ended.
@@ -35,9 +37,11 @@ struct HeadlessOutcome {
 };
 
 // Plays one game in memory from the given keys until the run ends; the computer flies the
-// ships `computer` gives it, its keys joining the queue as the script's do.
+// ships `computer` gives it, its keys joining the queue as the script's do. With `gate`, one
+// side of a game across two machines: the script and the computer press this side's keys.
 HeadlessOutcome playHeadless(const KeyScript& keys, const HeadlessLimits& limits,
-                             HeadlessHooks hooks = {}, const ComputerPlay& computer = {});
+                             HeadlessHooks hooks = {}, const ComputerPlay& computer = {},
+                             TickGate* gate = nullptr);
 
 // The whole headless program: reads the script, plays, writes the outputs. Returns the exit
 // status: 0 when the run ended, 2 for a bad script, 1 when an output could not be written.

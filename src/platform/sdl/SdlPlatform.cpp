@@ -46,6 +46,7 @@ LedgerRules rulesOf(const WindowPlay& play) {
     rules.clock = play.clock;
     if (play.replay) rules.lastTick = play.replay->end;
     rules.keyboard = !play.replay;  // a replay's keys are all its recording's
+    rules.gate = play.gate;
     return rules;
 }
 
@@ -103,6 +104,7 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
       record_(play.record),
       computer_(play.computer),
       title_(titleOf(settings.keys, play.replay != nullptr, play.computer)),
+      gate_(play.gate),
       ledger_(
           KeySchedule(play.replay ? play.replay->keys : KeyScript{}), rulesOf(play),
           [this](std::int64_t tick, char key) {
@@ -112,6 +114,17 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
           play.computer) {
     // Nobody to pause for while a recording or a demonstration plays itself: P still does.
     pausesUnfocused_ = !play.replay && !(computer_ && computer_->play().demonstration());
+    if (gate_) {
+        // Online there is no pause: one side's would only stall both.
+        pausesUnfocused_ = false;
+        const int seat = gate_->session().seat();
+        title_ = "Rymdduell — på nätet: du flyger skepp " + std::to_string(seat) + ", " +
+                 (computer_ ? std::string("datorn flyger åt dig")
+                            : keysText(settings.keys.playerKeys(seat))) +
+                 " · mellanslag fortsätter · q avslutar";
+        window_.setTitle(title_.c_str());
+        gate_->stopWhen([this] { return serveWhileWaiting(); });
+    }
     stats_.setPresentedThrough(window_.presentedThrough());
 }
 
@@ -122,6 +135,7 @@ OverlayText SdlPlatform::overlay() const {
 }
 
 void SdlPlatform::present(const Framebuffer& picture, bool evenUnchanged) {
+    if (std::exchange(waitingShown_, false)) window_.setTitle(title_.c_str());
     lastPicture_ = &picture;
     overlayChanged_ = false;
     // The overlay goes on a copy: the game's picture, which screenshots save, stays its own.
@@ -223,7 +237,21 @@ void SdlPlatform::takeEvents() {
     while (SDL_PollEvent(&event)) handleEvent(event);
 }
 
+bool SdlPlatform::serveWhileWaiting() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(event);
+    if (!waitingShown_ && gate_->waiting()) {
+        // Beginning as every title of ours does: SDL sets a title it cannot write in the
+        // locale's characters (the dash) only as the plain window name, and one it can also as
+        // the desktop's name, which would then outlive the next title.
+        window_.setTitle(("Rymdduell — " + std::string(net::waitingNotice)).c_str());
+        waitingShown_ = true;
+    }
+    return closed_ || window_.gone();
+}
+
 void SdlPlatform::setPaused(bool paused) {
+    if (paused && gate_) return;
     if (paused_ == paused) return;
     paused_ = paused;
     overlayChanged_ = true;

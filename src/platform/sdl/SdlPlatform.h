@@ -7,6 +7,7 @@
 #include "machine/Platform.h"
 #include "platform/common/KeyCapture.h"
 #include "platform/common/KeyPolicy.h"
+#include "platform/common/LockstepGate.h"
 #include "platform/common/RecordingFile.h"
 #include "platform/common/TickClock.h"
 #include "platform/common/TickLedger.h"
@@ -34,6 +35,7 @@ struct WindowPlay {
     const Recording* replay = nullptr;   // keys to play instead of the keyboard's
     RecordingFile* record = nullptr;     // where the keys that join the game go
     ComputerPilots* computer = nullptr;  // presses its keys into the queue as each tick begins
+    LockstepGate* gate = nullptr;        // one side of a game across two machines
 };
 
 // The game on a desktop: a window, the keyboard and the wall clock. Each tick is held to an
@@ -75,6 +77,9 @@ class SdlPlatform final : public Platform {
     void toggleHelp();
     // After events: the title back from a notice, a finished clip said, the overlay redrawn.
     void afterEvents(std::uint64_t now);
+    // While a networked tick waits for the other side: the events, and the title saying so.
+    // True when the window closed.
+    bool serveWhileWaiting();
     // Reads the pads and handles every event that came meanwhile.
     void takeEvents();
     void handleEvent(const SDL_Event& event);
@@ -128,6 +133,8 @@ class SdlPlatform final : public Platform {
     std::string title_;  // says who flies which ship
     KeyScript joined_;   // every key that joined the game: a clip replays them from the start
     ClipInBackground clip_;
+    LockstepGate* gate_;
+    bool waitingShown_ = false;  // the title says the other side is awaited
     TickLedger ledger_;
 
     std::int64_t framesShown_ = 0;

@@ -5,12 +5,26 @@
 #include "platform/common/RunOutputs.h"
 #include "platform/common/SettingsFile.h"
 #include "platform/common/StateJson.h"
+#include "platform/headless/HeadlessNet.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "screen/Random.h"
 #include "screen/Screen.h"
 
 namespace rymd {
 namespace {
+
+// The link as --stats says it: what the game waited for and how far ahead keys were sent.
+std::string onlineStats(const net::LockstepSession& session) {
+    std::string line = "online: round trip ";
+    if (const auto trip = session.roundTrip()) {
+        line += std::to_string((trip->count() + 500) / 1000) + " ms";
+    } else {
+        line += "not measured";
+    }
+    line += ", input delay " + std::to_string(session.inputDelay()) + " ticks, " +
+            std::to_string(session.drops().total()) + " packets dropped";
+    return line;
+}
 
 // What the players changed in the window that they keep: the sound on or off (M), full
 // screen or not (F11). Said in one line if the file cannot take it; the run's status stands.
@@ -69,6 +83,19 @@ int runWindow(const WindowSettings& settings, std::ostream& out, std::ostream& e
                               errors)) {
         return 1;
     }
+    // Online the host's pace and clock rule: known once both sides agree, before the window
+    // opens (the waiting is said on standard error).
+    std::optional<HeadlessNet> net;
+    if (settings.net) {
+        auto started =
+            startNetGame(*settings.net, settings.net->hosting || settings.fps ? how.fps : 0,
+                         how.clock, errors, false);
+        if (const int* status = std::get_if<int>(&started)) return *status;
+        net = std::move(std::get<HeadlessNet>(started));
+        how.fps = net->gate->agreement().fps;
+        how.clock = net->gate->agreement().clock;
+        how.gate = net->gate.get();
+    }
     std::optional<RecordingFile> record =
         settings.record ? openRecordingOrSay(*settings.record, how.clock, how.fps, errors)
                         : std::nullopt;
@@ -88,6 +115,12 @@ int runWindow(const WindowSettings& settings, std::ostream& out, std::ostream& e
         Screen screen(platform, random);
         const RunEnd end = playToEnd(game, screen, platform.ledger());
         const RunSummary run{end, platform.frames(), platform.tick()};
+        NetEnd netEnd;
+        if (net) {
+            net->gate->leave();
+            netEnd = net->gate->end();
+            if (!netEnd.message.empty()) errors << "rymdduell: " << netEnd.message << "\n";
+        }
         keepChanges(settings, platform.muted(), platform.fullscreen(), errors);
 
         OutputReport report(errors);
@@ -97,8 +130,9 @@ int runWindow(const WindowSettings& settings, std::ostream& out, std::ostream& e
         if (settings.stats) {
             out << platform.stats().summary(platform.framesShown()) << "\n"
                 << platform.soundNote() << "\n";
+            if (net) out << onlineStats(net->gate->session()) << "\n";
         }
-        return report.status();
+        return netEnd.status != 0 ? netEnd.status : report.status();
     } catch (const WindowUnavailable& error) {
         errors << "rymdduell: cannot open a window: " << error.what()
                << "; play without one with rymdduell --headless\n";

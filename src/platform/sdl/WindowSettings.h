@@ -5,6 +5,7 @@
 
 #include "pilot/ComputerPilots.h"
 #include "platform/common/KeyBindings.h"
+#include "platform/common/NetPlay.h"
 
 namespace rymd {
 
@@ -31,6 +32,7 @@ struct WindowSettings {
     ComputerPlay computer;                  // the ships the computer flies
     KeyBindings keys;                       // the keys each player steers and fires with
     std::optional<std::string> settingsFile;  // where M and F11 are kept; none: not kept
+    std::optional<NetPlay> net;               // one side of a game across two machines
 
     // Whether the run leaves something worth having with nobody watching, which alone makes
     // a video driver that shows nothing (dummy, offscreen) worth running on: a replay plays
