@@ -2,9 +2,13 @@
 
 namespace rymd {
 
-std::string seatsText(const ComputerPlay& play) {
-    if (play.demonstration() && *play.seats[0] == *play.seats[1]) {
-        return std::string("the computer flies both ships (") + nameOf(*play.seats[0]) + ")";
+std::string seatsText(const ComputerPlay& play, const std::array<std::string, 2>* strengths) {
+    auto strength = [&](int player) {
+        return strengths ? (*strengths)[static_cast<std::size_t>(player - 1)]
+                         : std::string(nameOf(*play.seat(player)));
+    };
+    if (play.demonstration() && *play.seats[0] == *play.seats[1] && strength(1) == strength(2)) {
+        return "the computer flies both ships (" + strength(1) + ")";
     }
     std::string text;
     for (int player = 1; player <= 2; ++player) {
@@ -12,7 +16,7 @@ std::string seatsText(const ComputerPlay& play) {
         text += "player " + std::to_string(player) + ": ";
         const auto& seat = play.seat(player);
         const PlayerKeys keys = keysOf(player);
-        text += seat ? std::string("the computer (") + nameOf(*seat) + ")"
+        text += seat ? "the computer (" + strength(player) + ")"
                      : std::string("you, ") + keys.counterClockwise + " " + keys.clockwise + " " +
                            keys.straight + " fire " + keys.fire;
     }
@@ -21,19 +25,37 @@ std::string seatsText(const ComputerPlay& play) {
 
 ComputerPilots::ComputerPilots(const GameState& game, const ComputerPlay& play, double startClock,
                                int fps)
-    : game_(game), play_(play), waitTicks_(2 * fps) {
+    : game_(game), play_(play), closesWaits_(play.demonstration()), waitTicks_(2 * fps) {
     for (int player = 1; player <= 2; ++player) {
         if (const auto& level = play.seat(player)) {
-            pilots_[static_cast<std::size_t>(player - 1)].emplace(player, *level, startClock);
+            pilots_[static_cast<std::size_t>(player - 1)] =
+                std::make_unique<Pilot>(player, *level, startClock);
         }
     }
+}
+
+ComputerPilots::ComputerPilots(const GameState& game,
+                               std::array<std::unique_ptr<ShipPlayer>, 2> players, int fps)
+    : game_(game),
+      pilots_(std::move(players)),
+      closesWaits_(pilots_[0] && pilots_[1]),
+      waitTicks_(2 * fps) {}
+
+std::string ComputerPilots::strengthOf(int player) const {
+    const auto& pilot = pilots_[static_cast<std::size_t>(player - 1)];
+    return pilot ? pilot->strengthNow() : std::string();
+}
+
+std::string ComputerPilots::seatsNow() const {
+    const std::array<std::string, 2> strengths{strengthOf(1), strengthOf(2)};
+    return seatsText(play_, &strengths);
 }
 
 PilotKeys ComputerPilots::tickBegins(bool lastTickWasFrame) {
     PilotKeys pressed;
     if (!lastTickWasFrame) {
         // The title or a box stands. With a person playing, the person closes it.
-        if (play_.demonstration() && ++ticksWaited_ >= waitTicks_) {
+        if (closesWaits_ && ++ticksWaited_ >= waitTicks_) {
             ticksWaited_ = 0;
             pressed.keys[0] = ' ';
             pressed.count = 1;

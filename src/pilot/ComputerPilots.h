@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "game/GameState.h"
 #include "pilot/Level.h"
 #include "pilot/Pilot.h"
+#include "pilot/ShipPlayer.h"
 
 namespace rymd {
 
@@ -23,8 +25,9 @@ struct ComputerPlay {
     bool demonstration() const { return seats[0] && seats[1]; }
 };
 
-// "player 1: you · player 2: the computer (normal)", for a window's title or a web page.
-std::string seatsText(const ComputerPlay& play);
+// "player 1: you · player 2: the computer (normal)", for a window's title or a web page. With
+// `strengths`, each computer seat is named by how well it flies now ("auto: easy").
+std::string seatsText(const ComputerPlay& play, const std::array<std::string, 2>* strengths = nullptr);
 
 // The keys the computer presses as one tick begins: at most one a pilot.
 struct PilotKeys {
@@ -50,18 +53,28 @@ class ComputerPilots {
     // Each pilot's chance comes from the run's start clock: a run with pilots repeats exactly
     // from its clock, pace and keys like any other.
     ComputerPilots(const GameState& game, const ComputerPlay& play, double startClock, int fps);
+    // Whoever `players` holds plays each ship (the benchmarks' models of people); with both
+    // seats taken, it closes the waits as a demonstration does.
+    ComputerPilots(const GameState& game, std::array<std::unique_ptr<ShipPlayer>, 2> players,
+                   int fps);
 
     PilotKeys tickBegins(bool lastTickWasFrame);
 
     // In a demonstration every wait for the space bar ends after about two seconds, so a wait
     // never runs out of keys.
-    bool closesWaits() const { return play_.demonstration(); }
+    bool closesWaits() const { return closesWaits_; }
     const ComputerPlay& play() const { return play_; }
+    // How well the computer at `player`'s keys flies now, "" for a person: an auto level
+    // names the level it has come to. A front end's title asks after each tick.
+    std::string strengthOf(int player) const;
+    // seatsText with every computer seat's strength now.
+    std::string seatsNow() const;
 
   private:
     const GameState& game_;
     ComputerPlay play_;
-    std::array<std::optional<Pilot>, 2> pilots_;
+    std::array<std::unique_ptr<ShipPlayer>, 2> pilots_;
+    bool closesWaits_;
     int waitTicks_;        // ticks a demonstration lets a title or a box stand
     int ticksWaited_ = 0;  // ticks since the last frame of play
 };

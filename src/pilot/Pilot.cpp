@@ -17,7 +17,10 @@ constexpr int urgentWithin = 12;    // trouble this close is steered from before
 constexpr int pursuitLead = 15;     // frames ahead of the opponent it heads for
 constexpr int repeatAfter = 3;      // frames before the same key is pressed again
 constexpr int tooClose = 60;        // pixels: nearer than this there is no shot, only a crash
-constexpr int restlessAfter = 240;  // frames without a chance to fire before it tries anything
+
+constexpr int restlessSlack = 24;   // pixels a restless pilot's shot may miss by
+constexpr int circleFrames = 140;   // frames of turning one way (280 degrees) before it stops
+constexpr int boutJump = 12;        // pixels its ship moves between two frames only as a bout begins
 
 // The shortest way from a to b when the screen's edges meet.
 int ringDelta(int from, int to, int ring) {
@@ -46,7 +49,8 @@ Pilot::Pilot(int player, Level level, double seed)
     : player_(player),
       other_(opponentOf(player)),
       level_(level),
-      skill_(skillOf(level)),
+      strength_(strengthOf(level)),
+      skill_(skillAt(strength_)),
       keys_(keysOf(player)) {
     chance_.reseed(seed);
     chance_.reseed(player);  // two pilots of one run do not think alike
@@ -56,6 +60,35 @@ char Pilot::turnKey(std::int16_t turn) const {
     if (turn == turnCounterClockwise) return keys_.counterClockwise;
     if (turn == turnClockwise) return keys_.clockwise;
     return keys_.straight;
+}
+
+std::string Pilot::strengthNow() const {
+    if (level_ != Level::adaptive) return nameOf(level_);
+    return std::string("auto: ") + nameOf(levelNear(strength_));
+}
+
+void Pilot::newBout() {
+    firstOfBout_ = frame_;
+    // A person takes a moment to get going, never the same moment twice.
+    nextLook_ = frame_ + static_cast<int>(chance_.next() * static_cast<float>(skill_.openingDelay + 1));
+    nextPlan_ = 0;
+    plan_ = {};
+    lastShotAt_ = wanderedAt_ = frame_;
+    wanderUntil_ = straightUntil_ = 0;
+}
+
+void Pilot::afterPoint(const GameState& shown) {
+    const float mine = shown.scores[player_] - scoresBefore_[player_ - 1];
+    const float theirs = shown.scores[other_] - scoresBefore_[other_ - 1];
+    scoresBefore_[player_ - 1] = shown.scores[player_];
+    scoresBefore_[other_ - 1] = shown.scores[other_];
+    if (level_ != Level::adaptive) return;
+    // Stronger after each point it lost, weaker after each it won; and on top, the further it
+    // leads the softer it flies, so a game stays close while its pace is found.
+    base_ = std::clamp(base_ + adaptStep * (theirs - mine), 0.0f, 1.0f);
+    const float lead = shown.scores[player_] - shown.scores[other_];
+    strength_ = std::clamp(base_ - adaptLead * lead, 0.0f, 1.0f);
+    skill_ = skillAt(strength_);
 }
 
 std::optional<char> Pilot::press(char key) {
@@ -68,31 +101,65 @@ std::optional<char> Pilot::press(char key) {
 
 std::optional<char> Pilot::decide(const GameState& shown, int keyStep) {
     ++frame_;
-    view_.ships = shown.ships;
-    view_.missiles = shown.missiles;
-    view_.items = shown.items;
+    const Ship& mine = shown.ships[player_];
+    if (std::abs(ringDelta(shipXBefore_, mine.x, 641)) > boutJump ||
+        std::abs(ringDelta(shipYBefore_, mine.y, 481)) > boutJump) {
+        newBout();
+    }
+    shipXBefore_ = mine.x;
+    shipYBefore_ = mine.y;
+    if (shown.scores[player_] != scoresBefore_[player_ - 1] ||
+        shown.scores[other_] != scoresBefore_[other_ - 1]) {
+        afterPoint(shown);
+    }
+    // It acts on the game as it was a moment ago, its reaction time; only its own steering it
+    // knows at once, from its own hands.
+    glimpses_[static_cast<std::size_t>(frame_ % glimpsesKept)] = {shown.ships, shown.missiles,
+                                                                shown.items};
+    const std::int64_t late = std::max<std::int64_t>(frame_ - skill_.seeLate, firstOfBout_);
+    const Glimpse& then = glimpses_[static_cast<std::size_t>(late % glimpsesKept)];
+    view_.ships = then.ships;
+    view_.missiles = then.missiles;
+    view_.items = then.items;
     view_.scores = shown.scores;
-    const int theirHeading = shown.ships[other_].heading;
+    view_.ships[player_].turn = shown.ships[player_].turn;
+    const int theirHeading = then.ships[other_].heading;
     view_.ships[other_].turn = steeringSeen(theirHeadingBefore_, theirHeading);
     theirHeadingBefore_ = theirHeading;
     const GameState& game = view_;
     const Ship& me = game.ships[player_];
     const bool theirsLive = game.ships[other_].missileLive == yes;
-    if (theirsLive && !theirsWasLive_) noticeAt_ = frame_ + skill_.noticeAfter;
+    if (theirsLive && !theirsWasLive_) {
+        noticeAt_ = frame_ + skill_.noticeAfter + roll(skill_.noticeJitter);
+        dodgesThis_ = chance_.next() < skill_.dodgeOdds;
+    }
     theirsWasLive_ = theirsLive;
+    const bool mineLive = shown.ships[player_].missileLive == yes;
+    if (mineLive && !mineWasLive_) lastShotAt_ = frame_;
+    mineWasLive_ = mineLive;
+    if (me.turn != turningWay_) {
+        turningWay_ = me.turn;
+        turningSince_ = frame_;
+    }
 
+    // Nobody flies round and round: after most of a circle one way it straightens out a while.
+    if (me.turn != flyStraight && frame_ - turningSince_ >= circleFrames &&
+        frame_ >= straightUntil_) {
+        straightUntil_ = frame_ + 20 + roll(30);
+        return press(keys_.straight);
+    }
     if (frame_ < nextLook_) return std::nullopt;
     nextLook_ = frame_ + skill_.thinkEvery;
-    if (skill_.thinkJitter > 0) {
-        nextLook_ += static_cast<int>(chance_.next() * static_cast<float>(skill_.thinkJitter + 1));
-    }
+    nextLook_ += roll(skill_.thinkJitter);
+    aimOff_ = roll(2 * skill_.aimError) - skill_.aimError;
 
     if (frame_ >= nextPlan_) {
         plan_ = makePlan(game, keyStep);
         nextPlan_ = frame_ + skill_.planEvery;
     }
     bool urgent = false;
-    const std::int16_t course = safeCourse(game, plan_.turn, urgent);
+    std::int16_t course = safeCourse(game, plan_.turn, urgent);
+    if (frame_ < straightUntil_ && !urgent) course = flyStraight;
     const bool fire = me.missileLive == no && shotHits(game, keyStep);
     if (course != me.turn && (urgent || !fire)) return press(turnKey(course));
     if (fire) return press(keys_.fire);
@@ -101,7 +168,7 @@ std::optional<char> Pilot::decide(const GameState& shown, int keyStep) {
 
 std::int16_t Pilot::safeCourse(const GameState& game, std::int16_t wanted, bool& urgent) {
     const Ship& me = game.ships[player_];
-    const bool watchMissile = skill_.dodges && game.ships[other_].missileLive == yes &&
+    const bool watchMissile = dodgesThis_ && game.ships[other_].missileLive == yes &&
                               frame_ >= noticeAt_ && !(skill_.trustsShield && me.tinted == yes);
     const int frames = watchMissile ? dodgeLook : collisionLook;
     const std::int16_t order[] = {wanted, me.turn, flyStraight, turnCounterClockwise,
@@ -130,15 +197,32 @@ std::int16_t Pilot::safeCourse(const GameState& game, std::int16_t wanted, bool&
     return best;
 }
 
+ShipPath Pilot::aimedAt(const Ship& them, int frames) {
+    ShipPath path = foresight_.pathOf(them, them.turn, frames);
+    if (skill_.lead >= 1.0f) return path;
+    // Aiming at where the ship is rather than where it will be, a beginner's habit.
+    for (int f = 1; f <= path.frames; ++f) {
+        Ship& pose = path.pose[static_cast<std::size_t>(f)];
+        pose.x = static_cast<std::int16_t>(
+            them.x + std::lround(skill_.lead * static_cast<float>(ringDelta(them.x, pose.x, 641))));
+        pose.y = static_cast<std::int16_t>(
+            them.y + std::lround(skill_.lead * static_cast<float>(ringDelta(them.y, pose.y, 481))));
+    }
+    return path;
+}
+
 bool Pilot::shotHits(const GameState& game, int keyStep) {
     const Ship& me = game.ships[player_];
     const Ship& them = game.ships[other_];
     int steps = skill_.shotFrames;
     if (game.missiles[player_].homing == 1) steps = foresightFrames - 2;
-    const ShipPath target = foresight_.pathOf(them, them.turn, steps + 2);
+    const ShipPath target = aimedAt(them, steps + 2);
     const int lag = player_ == 2 && keyStep == 2 ? 1 : 0;
-    const ShotSeen seen = foresight_.shot(game, player_, me, target, 0, lag, steps);
-    return seen.hitAfter >= 0 || (skill_.aimSlack > 0 && seen.closest <= skill_.aimSlack);
+    Ship aimed = me;  // where it believes its nose points
+    aimed.heading = static_cast<std::int16_t>((me.heading + aimOff_ + 360) % 360);
+    const ShotSeen seen = foresight_.shot(game, player_, aimed, target, 0, lag, steps);
+    const int slack = restless() ? std::max(skill_.aimSlack, restlessSlack) : skill_.aimSlack;
+    return seen.hitAfter >= 0 || (slack > 0 && seen.closest <= slack);
 }
 
 Pilot::Plan Pilot::makePlan(const GameState& game, int keyStep) {
@@ -147,7 +231,7 @@ Pilot::Plan Pilot::makePlan(const GameState& game, int keyStep) {
     const int ahead = skill_.aimAhead;
     int steps = skill_.shotFrames;
     if (game.missiles[player_].homing == 1) steps = foresightFrames - ahead - 2;
-    const ShipPath target = foresight_.pathOf(them, them.turn, ahead + steps + 2);
+    const ShipPath target = aimedAt(them, ahead + steps + 2);
 
     int firstChance = 0;
     if (me.missileLive == yes)
@@ -173,21 +257,19 @@ Pilot::Plan Pilot::makePlan(const GameState& game, int keyStep) {
             break;
         }
     }
-    if (bestScore != INT_MAX) {
-        lastChanceAt_ = frame_;
-        return best;
-    }
-    if (const auto box = fetchBox(game)) return *box;
-    // Two pilots can fly side by side for ever, each waiting for the other: after a while
-    // without a chance it flies off somewhere for a moment, as a bored person would.
+    // Two pilots can fly side by side for ever, each waiting for the other, or circle each
+    // other seeing chances that never come: after a while without firing it flies off
+    // somewhere for a moment, as a bored person would, and takes a rougher shot.
     if (frame_ < wanderUntil_) return {wanderTurn_, -1};
-    if (frame_ - lastChanceAt_ > restlessAfter) {
-        lastChanceAt_ = frame_;
+    if (restless() && frame_ - wanderedAt_ > restlessAfterFrames / 2) {
+        wanderedAt_ = frame_;
         wanderUntil_ = frame_ + 40 + static_cast<int>(chance_.next() * 40.0f);
         wanderTurn_ =
             static_cast<std::int16_t>(std::min(2, static_cast<int>(chance_.next() * 3.0f)));
         return {wanderTurn_, -1};
     }
+    if (bestScore != INT_MAX) return best;
+    if (const auto box = fetchBox(game)) return *box;
     const int dx = ringDelta(me.x, them.x, 641);
     const int dy = ringDelta(me.y, them.y, 481);
     if (std::hypot(dx, dy) < tooClose) return steerTowards(me, me.x - dx, me.y - dy);
@@ -232,7 +314,7 @@ Pilot::Plan Pilot::steerTowards(const Ship& ship, int x, int y) const {
     float diff = std::fmod(bearing - static_cast<float>(ship.heading) + 540.0f, 360.0f) - 180.0f;
     // A point inside the turning circle is never reached by turning: fly on and come round.
     if (std::hypot(dx, dy) < 90.0 && std::abs(diff) > 100.0f) return {flyStraight, -1};
-    if (std::abs(diff) <= 4.0f) return {flyStraight, -1};
+    if (std::abs(diff) <= static_cast<float>(skill_.straightWithin)) return {flyStraight, -1};
     return {diff > 0 ? turnCounterClockwise : turnClockwise, -1};
 }
 
