@@ -64,8 +64,8 @@ std::optional<char> Person::decide(const GameState& shown, int keyStep) {
     seen_.missiles = then.missiles;
     seen_.items = then.items;
     seen_.scores = then.scores;
-    seen_.ships[other_].turn = steeringBetween(before.ships[other_].heading,
-                                               then.ships[other_].heading);
+    seen_.ships[other_].turn =
+        steeringBetween(before.ships[other_].heading, then.ships[other_].heading);
     if (frame_ - lastKeyAt_ < traits_.keyGap) return std::nullopt;
     std::optional<char> key;
     if (releaseAt_ > 0 && frame_ >= releaseAt_) {
@@ -163,10 +163,12 @@ std::optional<char> GoodPlayer::act(const GameState& seen, const GameState& now,
     view.ships[player_] = now.ships[player_];
     view.missiles[player_].speed = now.missiles[player_].speed;
     view.missiles[player_].homing = now.missiles[player_].homing;
-    const bool mineLive = seen.ships[player_].missileLive == yes || frame_ - firedAt_ <= traits_.lateBy;
+    const bool mineLive =
+        seen.ships[player_].missileLive == yes || frame_ - firedAt_ <= traits_.lateBy;
     view.ships[player_].missileLive = mineLive ? yes : no;
     const Ship seenThem = seen.ships[other_];
-    view.ships[other_] = foresight_.pathOf(seenThem, seenThem.turn, traits_.lateBy).at(traits_.lateBy);
+    view.ships[other_] =
+        foresight_.pathOf(seenThem, seenThem.turn, traits_.lateBy).at(traits_.lateBy);
     view.ships[other_].missileLive = seenThem.missileLive;
     Missile& theirs = view.missiles[other_];
     if (seenThem.missileLive == yes && theirs.homing != 1) {
@@ -208,7 +210,8 @@ std::optional<char> GoodPlayer::act(const GameState& seen, const GameState& now,
         return turnBy(turnBetween(me.heading, directionOf(-toThem.dx, -toThem.dy)), 30.0f);
     }
     // Where the other ship will be when a shot gets there.
-    const float missileStep = 2.6f * static_cast<float>(std::max<int>(2, view.missiles[player_].speed));
+    const float missileStep =
+        2.6f * static_cast<float>(std::max<int>(2, view.missiles[player_].speed));
     const int flight = std::clamp(static_cast<int>(toThem.distance / missileStep), 0, 40);
     const Ship lead = foresight_.pathOf(them, them.turn, flight).at(flight);
     const Apart toLead = apart(me.x, me.y, lead.x, lead.y);

@@ -17,10 +17,10 @@ namespace rymd {
 // key held about as long as the turn it wants takes, never exactly; and presses no more than
 // one key in so many frames. Their chance comes from their own seed.
 struct PersonTraits {
-    int lateBy;         // frames between the screen and what it acts on
-    float holdLow;      // a turn key is held this many times the right time, at least
-    float holdHigh;     // and at most
-    int keyGap;         // frames between two keys at the least
+    int lateBy;      // frames between the screen and what it acts on
+    float holdLow;   // a turn key is held this many times the right time, at least
+    float holdHigh;  // and at most
+    int keyGap;      // frames between two keys at the least
 };
 
 class Person : public ShipPlayer {

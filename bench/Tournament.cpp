@@ -95,7 +95,8 @@ GameResult playOne(const Settings& settings, int game) {
         players[static_cast<std::size_t>(player - 1)] =
             sidePlayer(side, player, limits.clock, seed);
         if (players[static_cast<std::size_t>(player - 1)]) continue;
-        const KeyScript own = sideKeys(side, player, limits.ticks, static_cast<std::uint64_t>(game));
+        const KeyScript own =
+            sideKeys(side, player, limits.ticks, static_cast<std::uint64_t>(game));
         KeyScript merged;
         std::merge(keys.begin(), keys.end(), own.begin(), own.end(), std::back_inserter(merged),
                    [](const ScriptKey& a, const ScriptKey& b) { return a.tick < b.tick; });
@@ -124,7 +125,8 @@ GameResult playOne(const Settings& settings, int game) {
             const int meaning = keyMeaning(key, keysOf(p));
             if (meaning < 0) continue;
             auto& openings = result.seats[p - 1].openings;
-            if (!openings.empty()) openings.back().emplace_back(static_cast<int>(tick - boutStart), meaning);
+            if (!openings.empty())
+                openings.back().emplace_back(static_cast<int>(tick - boutStart), meaning);
         }
     };
     hooks.tickEnded = [&](std::int64_t tick, const Framebuffer&) {
@@ -229,15 +231,16 @@ struct SideFigures {
 
 void printSide(const std::string& name, const SideFigures& f, int games) {
     const auto [low, high] = interval(f.wins, games);
-    std::printf("  %-9s wins %4d (%5.1f %%, 95 %% %4.1f to %4.1f) | hits %d of %d shots (%.1f %%) | "
-                "turning %.1f %% of frames, past a full circle %.2f %% | openings repeating one of the "
-                "game %d of %d (%.1f %%), of any game %.1f %%\n",
-                name.c_str(), f.wins, 100.0 * f.wins / games, low, high, f.hits, f.shots,
-                f.shots ? 100.0 * f.hits / f.shots : 0.0,
-                f.frames ? 100.0 * static_cast<double>(f.turning) / static_cast<double>(f.frames) : 0.0,
-                f.frames ? 100.0 * static_cast<double>(f.circling) / static_cast<double>(f.frames) : 0.0,
-                f.repeats, f.bouts, f.bouts ? 100.0 * f.repeats / f.bouts : 0.0,
-                f.bouts ? 100.0 * f.repeatsAcross / f.bouts : 0.0);
+    std::printf(
+        "  %-9s wins %4d (%5.1f %%, 95 %% %4.1f to %4.1f) | hits %d of %d shots (%.1f %%) | "
+        "turning %.1f %% of frames, past a full circle %.2f %% | openings repeating one of the "
+        "game %d of %d (%.1f %%), of any game %.1f %%\n",
+        name.c_str(), f.wins, 100.0 * f.wins / games, low, high, f.hits, f.shots,
+        f.shots ? 100.0 * f.hits / f.shots : 0.0,
+        f.frames ? 100.0 * static_cast<double>(f.turning) / static_cast<double>(f.frames) : 0.0,
+        f.frames ? 100.0 * static_cast<double>(f.circling) / static_cast<double>(f.frames) : 0.0,
+        f.repeats, f.bouts, f.bouts ? 100.0 * f.repeats / f.bouts : 0.0,
+        f.bouts ? 100.0 * f.repeatsAcross / f.bouts : 0.0);
 }
 
 }  // namespace
@@ -354,15 +357,17 @@ int main(int argc, char** argv) {
     printSide(settings.two.name, figures[1], settings.games);
     const int finished = shipWins[1] + shipWins[2];
     const auto [low, high] = interval(shipWins[1], std::max(1, finished));
-    std::printf("  ship 1 wins %d of %d finished games (%.1f %%, 95 %% %.1f to %.1f), no winner %d\n",
-                shipWins[1], finished, finished ? 100.0 * shipWins[1] / finished : 0.0, low, high,
-                shipWins[0]);
+    std::printf(
+        "  ship 1 wins %d of %d finished games (%.1f %%, 95 %% %.1f to %.1f), no winner %d\n",
+        shipWins[1], finished, finished ? 100.0 * shipWins[1] / finished : 0.0, low, high,
+        shipWins[0]);
     std::printf("  stretches of 30 s without a shot, a hit or a box taken: %d; longest %.1f s\n",
                 lulls, static_cast<double>(longestLull) / settings.fps);
-    std::printf("  mean game %.0f ticks (%.0f s of game time), longest %lld; %.0f frames a second on %u threads\n",
-                static_cast<double>(ticks) / settings.games,
-                static_cast<double>(ticks) / settings.games / settings.fps,
-                static_cast<long long>(longest), frames / seconds,
-                std::min<unsigned>(settings.jobs, settings.games));
+    std::printf(
+        "  mean game %.0f ticks (%.0f s of game time), longest %lld; %.0f frames a second on %u "
+        "threads\n",
+        static_cast<double>(ticks) / settings.games,
+        static_cast<double>(ticks) / settings.games / settings.fps, static_cast<long long>(longest),
+        frames / seconds, std::min<unsigned>(settings.jobs, settings.games));
     return 0;
 }

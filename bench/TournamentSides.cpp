@@ -37,8 +37,8 @@ std::variant<Side, std::string> sideNamed(const std::string& text) {
         side.recorded = std::get<Recording>(std::move(loaded)).keys;
         return side;
     }
-    return "a side is easy, normal, hard, auto, beginner, good, random or keys:FILE, not '" +
-           text + "'";
+    return "a side is easy, normal, hard, auto, beginner, good, random or keys:FILE, not '" + text +
+           "'";
 }
 
 KeyScript sideKeys(const Side& side, int player, std::int64_t ticks, std::uint64_t seed) {

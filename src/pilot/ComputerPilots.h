@@ -27,7 +27,8 @@ struct ComputerPlay {
 
 // "player 1: you · player 2: the computer (normal)", for a window's title or a web page. With
 // `strengths`, each computer seat is named by how well it flies now ("auto: easy").
-std::string seatsText(const ComputerPlay& play, const std::array<std::string, 2>* strengths = nullptr);
+std::string seatsText(const ComputerPlay& play,
+                      const std::array<std::string, 2>* strengths = nullptr);
 
 // The keys the computer presses as one tick begins: at most one a pilot.
 struct PilotKeys {

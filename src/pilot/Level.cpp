@@ -2,38 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace rymd {
 namespace {
 
 // The three levels as points on one scale; a strength between two is flown in between.
 struct Anchor {
-    float seeLate, thinkEvery, thinkJitter, planEvery, noticeAfter, noticeJitter, dodgeOdds, aimSlack,
-        aimError, lead, aimAhead, aimStep, shotFrames, boxReach, straightWithin, openingDelay;
+    float seeLate, thinkEvery, thinkJitter, planEvery, noticeAfter, noticeJitter, dodgeOdds,
+        aimSlack, aimError, lead, aimAhead, aimStep, shotFrames, boxReach, straightWithin,
+        openingDelay;
 };
 
 // A beginner: looks up now and then, misjudges its aim, fires at what looks about right,
 // gets out of the way of a missile now and then, and drifts rather than turning at every
 // trifle.
-Anchor fromEnv(const char* name, Anchor a) {  // TUNING ONLY
-    if (const char* v = std::getenv(name)) {
-        float* f = &a.seeLate;
-        for (int i = 0; i < 16 && *v; ++i) {
-            char* end;
-            f[i] = std::strtof(v, &end);
-            v = *end ? end + 1 : end;
-        }
-    }
-    return a;
-}
-constexpr Anchor easyAnchor0{14, 12, 10, 16, 30, 20, 0.35f, 10, 8, 0.0f, 15, 5, 30, 150, 16, 30};
-constexpr Anchor normalAnchor0{6, 3, 4, 6, 12, 10, 0.8f, 0, 3, 0.8f, 30, 5, 36, 300, 6, 20};
-constexpr Anchor hardAnchor0{0, 1, 2, 3, 4, 4, 1.0f, 0, 0, 1.0f, 45, 3, 30, 800, 4, 12};
+constexpr Anchor easyAnchor{24, 10, 8, 16, 30, 20, 0.1f, 16, 14, 0.0f, 10, 5, 24, 120, 16, 30};
+constexpr Anchor normalAnchor{2, 3, 3, 5, 10, 8, 0.9f, 0, 2, 0.9f, 30, 5, 36, 300, 6, 30};
+constexpr Anchor hardAnchor{0, 1, 3, 3, 4, 4, 1.0f, 0, 0, 1.0f, 45, 3, 30, 800, 4, 40};
 
-const Anchor easyAnchor = fromEnv("RYMD_EASY", easyAnchor0);
-const Anchor normalAnchor = fromEnv("RYMD_NORMAL", normalAnchor0);
-const Anchor hardAnchor = fromEnv("RYMD_HARD", hardAnchor0);
 float between(float a, float b, float t) {
     return a + (b - a) * t;
 }
@@ -83,7 +69,7 @@ Skill skillAt(float strength) {
     const Anchor& from = s < 0.5f ? easyAnchor : normalAnchor;
     const Anchor& to = s < 0.5f ? normalAnchor : hardAnchor;
     const float t = s < 0.5f ? s * 2 : (s - 0.5f) * 2;
-    auto at = [&](float Anchor::* field) {
+    auto at = [&](float Anchor::*field) {
         return static_cast<int>(std::lround(between(from.*field, to.*field, t)));
     };
     return {.seeLate = at(&Anchor::seeLate),

@@ -11,16 +11,16 @@ namespace rymd {
 namespace {
 
 constexpr int maxSpeed = 6;
-constexpr int dodgeLook = 60;       // frames ahead it watches a missile coming
-constexpr int collisionLook = 24;   // frames ahead it watches the other ship
-constexpr int urgentWithin = 12;    // trouble this close is steered from before anything else
-constexpr int pursuitLead = 15;     // frames ahead of the opponent it heads for
-constexpr int repeatAfter = 3;      // frames before the same key is pressed again
-constexpr int tooClose = 60;        // pixels: nearer than this there is no shot, only a crash
+constexpr int dodgeLook = 60;      // frames ahead it watches a missile coming
+constexpr int collisionLook = 24;  // frames ahead it watches the other ship
+constexpr int urgentWithin = 12;   // trouble this close is steered from before anything else
+constexpr int pursuitLead = 15;    // frames ahead of the opponent it heads for
+constexpr int repeatAfter = 3;     // frames before the same key is pressed again
+constexpr int tooClose = 60;       // pixels: nearer than this there is no shot, only a crash
 
-constexpr int restlessSlack = 24;   // pixels a restless pilot's shot may miss by
-constexpr int circleFrames = 140;   // frames of turning one way (280 degrees) before it stops
-constexpr int boutJump = 12;        // pixels its ship moves between two frames only as a bout begins
+constexpr int restlessSlack = 24;  // pixels a restless pilot's shot may miss by
+constexpr int circleFrames = 140;  // frames of turning one way (280 degrees) before it stops
+constexpr int boutJump = 12;       // pixels its ship moves between two frames only as a bout begins
 
 // The shortest way from a to b when the screen's edges meet.
 int ringDelta(int from, int to, int ring) {
@@ -70,7 +70,8 @@ std::string Pilot::strengthNow() const {
 void Pilot::newBout() {
     firstOfBout_ = frame_;
     // A person takes a moment to get going, never the same moment twice.
-    nextLook_ = frame_ + static_cast<int>(chance_.next() * static_cast<float>(skill_.openingDelay + 1));
+    nextLook_ =
+        frame_ + static_cast<int>(chance_.next() * static_cast<float>(skill_.openingDelay + 1));
     nextPlan_ = 0;
     plan_ = {};
     lastShotAt_ = wanderedAt_ = frame_;
@@ -83,11 +84,15 @@ void Pilot::afterPoint(const GameState& shown) {
     scoresBefore_[player_ - 1] = shown.scores[player_];
     scoresBefore_[other_ - 1] = shown.scores[other_];
     if (level_ != Level::adaptive) return;
-    // Stronger after each point it lost, weaker after each it won; and on top, the further it
-    // leads the softer it flies, so a game stays close while its pace is found.
-    base_ = std::clamp(base_ + adaptStep * (theirs - mine), 0.0f, 1.0f);
-    const float lead = shown.scores[player_] - shown.scores[other_];
-    strength_ = std::clamp(base_ - adaptLead * lead, 0.0f, 1.0f);
+    // Stronger after each point it lost, weaker after each it won, by a step that halves
+    // whenever it turns back: it homes in on the strength at which points go either way, and
+    // keeps following a player who gets better or tires.
+    const float move = theirs - mine;
+    if (move == 0) return;
+    const int way = move > 0 ? 1 : -1;
+    if (way == -lastWay_) adaptBy_ = std::max(adaptLeast, adaptBy_ / 2);
+    lastWay_ = way;
+    strength_ = std::clamp(strength_ + adaptBy_ * static_cast<float>(way), 0.0f, 1.0f);
     skill_ = skillAt(strength_);
 }
 
@@ -115,7 +120,7 @@ std::optional<char> Pilot::decide(const GameState& shown, int keyStep) {
     // It acts on the game as it was a moment ago, its reaction time; only its own steering it
     // knows at once, from its own hands.
     glimpses_[static_cast<std::size_t>(frame_ % glimpsesKept)] = {shown.ships, shown.missiles,
-                                                                shown.items};
+                                                                  shown.items};
     const std::int64_t late = std::max<std::int64_t>(frame_ - skill_.seeLate, firstOfBout_);
     const Glimpse& then = glimpses_[static_cast<std::size_t>(late % glimpsesKept)];
     view_.ships = then.ships;

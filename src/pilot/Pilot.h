@@ -27,9 +27,9 @@ PlayerKeys keysOf(int player);
 // if it had been typed: the pilot plays by the same rules and limits as a person.
 // Frames without firing before a pilot grows restless.
 inline constexpr int restlessAfterFrames = 300;
-// An auto level's move a point, and how much softer it flies a point of lead.
-inline constexpr float adaptStep = 0.2f;
-inline constexpr float adaptLead = 0.1f;
+// An auto level's first move after a point, and the least it ever moves.
+inline constexpr float adaptFirst = 0.25f;
+inline constexpr float adaptLeast = 0.05f;
 
 class Pilot final : public ShipPlayer {
   public:
@@ -95,9 +95,9 @@ class Pilot final : public ShipPlayer {
     std::int16_t wanderTurn_ = flyStraight;
     char lastKey_ = 0;
     std::int64_t lastKeyAt_ = -100;
-    std::int64_t lastShotAt_ = 0;  // when its missile last left, or a bout began
-    bool dodgesThis_ = false;      // whether it gets out of the way of the missile in flight
-    int aimOff_ = 0;               // degrees its sense of its heading is off by at this look
+    std::int64_t lastShotAt_ = 0;    // when its missile last left, or a bout began
+    bool dodgesThis_ = false;        // whether it gets out of the way of the missile in flight
+    int aimOff_ = 0;                 // degrees its sense of its heading is off by at this look
     std::int64_t turningSince_ = 0;  // when it began turning the way it turns now
     std::int16_t turningWay_ = flyStraight;
     std::int64_t straightUntil_ = 0;
@@ -112,7 +112,8 @@ class Pilot final : public ShipPlayer {
     static constexpr int glimpsesKept = 32;
     std::array<Glimpse, glimpsesKept> glimpses_{};
     std::int64_t firstOfBout_ = 1;
-    float base_ = 0.5f;  // an auto level's strength before its lead is allowed for
+    float adaptBy_ = adaptFirst;  // an auto level's next move
+    int lastWay_ = 0;             // its last: 1 stronger, -1 weaker
     int shipXBefore_ = -1000, shipYBefore_ = -1000;
 };
 
