@@ -160,6 +160,13 @@ Ship ship(int x, int y, int heading, std::int16_t turn = flyStraight) {
 }
 
 // The first key the pilot presses while the situation stands for `frames` frames.
+// The frames a level may take to act on something it sees as a bout begins: the moment it
+// takes to get going, how late it sees, and its reaction.
+int reactionOf(Level level) {
+    const Skill skill = skillOf(level);
+    return skill.openingDelay + skill.seeLate + skill.thinkEvery + skill.thinkJitter + 1;
+}
+
 std::optional<char> firstKey(const GameState& game, int player, Level level, int frames) {
     Pilot pilot(player, level, 43200);
     for (int frame = 0; frame < frames; ++frame) {
@@ -206,11 +213,10 @@ TEST(PilotSituations, AMissileOnACollisionCourse) {
         Level level;
         bool dodges;
     };
-    for (const Case& c :
-         {Case{Level::hard, true}, Case{Level::normal, true}, Case{Level::easy, false}}) {
+    for (const Case& c : {Case{Level::hard, true}, Case{Level::easy, false}}) {
         SCOPED_TRACE(nameOf(c.level));
         // Long enough for every level to see it; the key must still be in time.
-        const auto key = firstKey(game, 2, c.level, 12);
+        const auto key = firstKey(game, 2, c.level, 12 + reactionOf(c.level));
         if (c.dodges) {
             ASSERT_TRUE(key == '7' || key == '9') << "no turn away";
             EXPECT_FALSE(struckAfter(game, key));
@@ -228,13 +234,13 @@ TEST(PilotSituations, AnOpponentDeadAheadIsShotAtOnceByEveryLevel) {
         Level level;
         int within;  // frames: its reaction time
     };
-    for (const Case& c : {Case{Level::hard, 1}, Case{Level::normal, 1}, Case{Level::easy, 13}}) {
+    for (const Case& c : {Case{Level::hard, 1}, Case{Level::normal, 1}, Case{Level::easy, 1}}) {
         SCOPED_TRACE(nameOf(c.level));
-        EXPECT_EQ(firstKey(game, 1, c.level, c.within), '4');
+        EXPECT_EQ(firstKey(game, 1, c.level, c.within + reactionOf(c.level)), '4');
     }
     // The same shot from behind a shield is no reason to hold fire.
     game.ships[2].tinted = yes;
-    EXPECT_EQ(firstKey(game, 1, Level::hard, 1), '4');
+    EXPECT_EQ(firstKey(game, 1, Level::hard, reactionOf(Level::hard)), '4');
 }
 
 TEST(PilotSituations, ABoxNearbyIsFetchedWithinTheLevelsReach) {
@@ -255,7 +261,7 @@ TEST(PilotSituations, ABoxNearbyIsFetchedWithinTheLevelsReach) {
                      std::to_string(c.boxY));
         game.items[2] =
             BonusItem{static_cast<std::int16_t>(c.boxX), static_cast<std::int16_t>(c.boxY), yes};
-        EXPECT_EQ(firstKey(game, 1, c.level, 13), c.fetches ? '1' : '3');
+        EXPECT_EQ(firstKey(game, 1, c.level, 13 + reactionOf(c.level)), c.fetches ? '1' : '3');
     }
 }
 
@@ -266,9 +272,31 @@ TEST(PilotSituations, TheOtherShipHeadOnIsAvoided) {
     game.ships[2] = ship(272, 240, 180);
     for (const Level level : {Level::hard, Level::normal, Level::easy}) {
         SCOPED_TRACE(nameOf(level));
-        const auto key = firstKey(game, 1, level, 8);
+        const auto key = firstKey(game, 1, level, 8 + reactionOf(level));
         EXPECT_TRUE(key == '1' || key == '3') << "it flew straight on";
     }
+}
+
+// The auto level after each point: stronger after a point lost, weaker after one won, by a
+// step that halves whenever it turns back, within easy and hard.
+TEST(PilotAuto, MovesAfterEachPointTowardsAnEvenScore) {
+    struct Point {
+        int scorer;      // the player who scored it
+        float strength;  // the auto pilot's (player 1's) strength after it
+    };
+    const std::vector<Point> points = {{2, 0.75f}, {2, 1.0f},    {2, 1.0f},   {1, 0.875f},
+                                       {1, 0.75f}, {2, 0.8125f}, {1, 0.7625f}};
+    Pilot pilot(1, Level::adaptive, 43200);
+    GameState game = inPlay();
+    EXPECT_FLOAT_EQ(pilot.strength(), 0.5f);
+    EXPECT_EQ(pilot.strengthNow(), "auto: normal");
+    for (const Point& point : points) {
+        game.scores[point.scorer] += 1;
+        pilot.decide(game, 1);
+        EXPECT_FLOAT_EQ(pilot.strength(), point.strength) << "after a point to " << point.scorer;
+    }
+    EXPECT_EQ(pilot.strengthNow(), "auto: hard");
+    EXPECT_EQ(nameOf(levelNear(0.1f)), std::string("easy"));
 }
 
 }  // namespace

@@ -46,6 +46,13 @@ std::string ComputerPilots::strengthOf(int player) const {
     return pilot ? pilot->strengthNow() : std::string();
 }
 
+std::optional<Level> ComputerPilots::levelNow(int player) const {
+    const auto* pilot =
+        dynamic_cast<const Pilot*>(pilots_[static_cast<std::size_t>(player - 1)].get());
+    if (!pilot) return std::nullopt;
+    return levelNear(pilot->strength());
+}
+
 std::string ComputerPilots::seatsNow() const {
     const std::array<std::string, 2> strengths{strengthOf(1), strengthOf(2)};
     return seatsText(play_, &strengths);
@@ -63,12 +70,18 @@ PilotKeys ComputerPilots::tickBegins(bool lastTickWasFrame) {
         return pressed;
     }
     ticksWaited_ = 0;
-    for (auto& pilot : pilots_) {
+    for (std::size_t seat = 0; seat < pilots_.size(); ++seat) {
+        auto& pilot = pilots_[seat];
         if (!pilot) continue;
         // The first key in the queue is read by player 1's step, the next by player 2's.
         const int keyStep = pressed.count + 1;
         if (const auto key = pilot->decide(game_, keyStep)) {
             pressed.keys[static_cast<std::size_t>(pressed.count++)] = *key;
+        }
+        std::string strength = pilot->strengthNow();
+        if (strength != strengths_[seat]) {
+            if (!strengths_[seat].empty()) ++strengthMoves_;
+            strengths_[seat] = std::move(strength);
         }
     }
     return pressed;

@@ -70,12 +70,18 @@ class ComputerPilots {
     std::string strengthOf(int player) const;
     // seatsText with every computer seat's strength now.
     std::string seatsNow() const;
+    // The fixed level nearest to how well the computer at `player`'s keys flies now.
+    std::optional<Level> levelNow(int player) const;
+    // Counts the moves of every auto level so far: a front end redraws its line when it changes.
+    int strengthMoves() const { return strengthMoves_; }
 
   private:
     const GameState& game_;
     ComputerPlay play_;
     std::array<std::unique_ptr<ShipPlayer>, 2> pilots_;
     bool closesWaits_;
+    std::array<std::string, 2> strengths_;
+    int strengthMoves_ = 0;
     int waitTicks_;        // ticks a demonstration lets a title or a box stand
     int ticksWaited_ = 0;  // ticks since the last frame of play
 };

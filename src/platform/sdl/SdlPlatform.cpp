@@ -75,7 +75,7 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings, const WindowPlay& play)
     // Nobody to pause for while a recording or a demonstration plays itself: P still does.
     pausesUnfocused_ = !play.replay && !(computer_ && computer_->play().demonstration());
     if (computer_) {
-        title_ = "Rymdduell — " + seatsText(computer_->play()) + " · space continues · q quits";
+        title_ = "Rymdduell — " + computer_->seatsNow() + " · space continues · q quits";
         window_.setTitle(title_.c_str());
     }
     stats_.setPresentedThrough(window_.presentedThrough());
@@ -170,6 +170,12 @@ void SdlPlatform::holdUntilDeadline(bool wakeOnKey) {
     const bool frameEnded = std::exchange(frameBegun_, false);
     if (computer_) {
         for (const char key : computer_->tickBegins(frameEnded)) join(key, tick_);
+        // An auto level has moved after a point: the title says how well it flies now.
+        if (computer_->strengthMoves() != strengthMovesShown_) {
+            strengthMovesShown_ = computer_->strengthMoves();
+            title_ = "Rymdduell — " + computer_->seatsNow() + " · space continues · q quits";
+            if (titleBackAt_ == 0) window_.setTitle(title_.c_str());
+        }
     }
     if (record_) record_->tickEnded(tick_);
 

@@ -83,7 +83,8 @@ std::string scoreLine(const GameState& game) {
 
 // How a game ended, in the game's own language.
 // Who flies which ship, in the page's language: "Spelare 1: du · Spelare 2: datorn (lätt)".
-std::string seatsInSwedish(const ComputerPlay& play) {
+// With `now`, an auto level is named by where it has come to: "datorn (auto: lätt)".
+std::string seatsInSwedish(const ComputerPlay& play, const ComputerPilots* now = nullptr) {
     std::string text;
     for (int player = 1; player <= 2; ++player) {
         if (player == 2) text += " · ";
@@ -92,10 +93,15 @@ std::string seatsInSwedish(const ComputerPlay& play) {
         if (!level) {
             text += "du";
         } else {
-            const char* name = *level == Level::easy   ? "lätt"
-                               : *level == Level::hard ? "svår"
-                                                       : "normal";
-            text += std::string("datorn (") + name + ")";
+            auto swedish = [](Level shown) {
+                return shown == Level::easy ? "lätt" : shown == Level::hard ? "svår" : "normal";
+            };
+            std::string name = swedish(*level);
+            if (*level == Level::adaptive) {
+                name =
+                    std::string("auto: ") + swedish(now ? *now->levelNow(player) : Level::normal);
+            }
+            text += "datorn (" + name + ")";
         }
     }
     return text;
@@ -193,6 +199,8 @@ int main() {
         std::optional<ComputerPilots> computer;
         if (play.computer.any()) computer.emplace(game, play.computer, play.clock, play.fps);
         WebPlatform platform(play, computer ? &*computer : nullptr);
+        if (computer)
+            platform.strengthMoved = [&] { page::seats(seatsInSwedish(seats, &*computer)); };
         MixingRandom random;
         Screen screen(platform, random);
         const double began = page::now();

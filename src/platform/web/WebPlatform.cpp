@@ -99,6 +99,10 @@ void WebPlatform::endTick(bool wakeOnKey) {
     const bool frameEnded = std::exchange(frameBegun_, false);
     if (computer_) {
         for (const char key : computer_->tickBegins(frameEnded)) join(key, tick_);
+        if (computer_->strengthMoves() != strengthMovesShown_ && strengthMoved) {
+            strengthMovesShown_ = computer_->strengthMoves();
+            strengthMoved();
+        }
     }
     if (page::recordingWaiting()) throw PlayStopped{"dropped"};
 }

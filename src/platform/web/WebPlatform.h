@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ class WebPlatform final : public Platform {
     // computer: the pilots of the ships the computer flies, if any; they press their keys into
     // the queue as each tick begins, as the window's do.
     explicit WebPlatform(const WebPlay& play, ComputerPilots* computer = nullptr);
+    // Called when an auto level has moved, so the page's line can say how well it flies now.
+    std::function<void()> strengthMoved;
 
     std::optional<char> pollKey() override;
     double secondsSinceMidnight() override;
@@ -64,6 +67,7 @@ class WebPlatform final : public Platform {
     KeyQueue keys_;
     KeySchedule schedule_;
     ComputerPilots* computer_;
+    int strengthMovesShown_ = 0;
     bool frameBegun_ = false;  // a frame of play, not a title pass or a wait, ends this tick
     std::int64_t keysJoined_ = 0;
     bool stopWatching_ = false;
