@@ -277,26 +277,49 @@ TEST(PilotSituations, TheOtherShipHeadOnIsAvoided) {
     }
 }
 
-// The auto level after each point: stronger after a point lost, weaker after one won, by a
-// step that halves whenever it turns back, within easy and hard.
-TEST(PilotAuto, MovesAfterEachPointTowardsAnEvenScore) {
-    struct Point {
-        int scorer;      // the player who scored it
-        float strength;  // the auto pilot's (player 1's) strength after it
+// The auto level after each point: it judges its opponent by how near their shots come and
+// leans the way the points go, always between easy and hard.
+TEST(PilotAuto, MovesAfterEachPointTowardsWhatKeepsTheScoreClose) {
+    struct Opponent {
+        const char* name;
+        int apart;  // pixels their shots pass by; 0: they never fire
+        int shotsAPoint;
+        std::vector<int> scorers;  // who scores each point in turn
+        Level endsAt;
     };
-    const std::vector<Point> points = {{2, 0.75f}, {2, 1.0f},    {2, 1.0f},   {1, 0.875f},
-                                       {1, 0.75f}, {2, 0.8125f}, {1, 0.7625f}};
-    Pilot pilot(1, Level::adaptive, 43200);
-    GameState game = inPlay();
-    EXPECT_FLOAT_EQ(pilot.strength(), 0.5f);
-    EXPECT_EQ(pilot.strengthNow(), "auto: normal");
-    for (const Point& point : points) {
-        game.scores[point.scorer] += 1;
+    const Opponent opponents[] = {
+        {"wild shots, every point lost", 150, 2, {1, 1, 1}, Level::easy},
+        {"never a shot, every point lost", 0, 0, {1, 1, 1}, Level::easy},
+        {"wild shots, points shared", 150, 3, {1, 2, 1, 2}, Level::easy},
+        {"grazing shots, every point won", 6, 1, {2, 2, 2}, Level::hard},
+        {"grazing shots, points shared", 6, 2, {1, 2, 1, 2}, Level::hard},
+        {"grazing shots, every point lost: a lead softens it", 6, 1, {1, 1, 1, 1}, Level::normal},
+    };
+    for (const Opponent& opponent : opponents) {
+        SCOPED_TRACE(opponent.name);
+        Pilot pilot(1, Level::adaptive, 43200);
+        GameState game = inPlay();
+        game.ships[1] = ship(320, 240, 0);
+        game.ships[2] = ship(100, 100, 0);
         pilot.decide(game, 1);
-        EXPECT_FLOAT_EQ(pilot.strength(), point.strength) << "after a point to " << point.scorer;
+        EXPECT_EQ(pilot.strengthNow(), "auto: normal");
+        for (const int scorer : opponent.scorers) {
+            for (int shot = 0; shot < opponent.shotsAPoint && opponent.apart > 0; ++shot) {
+                game.ships[2].missileLive = yes;
+                game.missiles[2].x = static_cast<std::int16_t>(320 + opponent.apart);
+                game.missiles[2].y = 240;
+                pilot.decide(game, 1);
+                game.ships[2].missileLive = no;
+                pilot.decide(game, 1);
+            }
+            game.scores[scorer] += 1;
+            pilot.decide(game, 1);
+            EXPECT_GE(pilot.strength(), 0.0f);
+            EXPECT_LE(pilot.strength(), 1.0f);
+        }
+        EXPECT_EQ(levelNear(pilot.strength()), opponent.endsAt) << pilot.strength();
+        EXPECT_EQ(pilot.strengthNow(), std::string("auto: ") + nameOf(opponent.endsAt));
     }
-    EXPECT_EQ(pilot.strengthNow(), "auto: hard");
-    EXPECT_EQ(nameOf(levelNear(0.1f)), std::string("easy"));
 }
 
 }  // namespace

@@ -20,7 +20,16 @@ constexpr int tooClose = 60;       // pixels: nearer than this there is no shot,
 
 constexpr int restlessSlack = 24;  // pixels a restless pilot's shot may miss by
 constexpr int circleFrames = 140;  // frames of turning one way (280 degrees) before it stops
-constexpr int boutJump = 12;       // pixels its ship moves between two frames only as a bout begins
+constexpr int nearMiss = 20;       // pixels: a shot that came this near was a real threat
+// How an auto level reads the share of the other's shots that came near: at most this share
+// it flies as easy as it can, from this one on its strongest match, and that is this strong.
+constexpr float harmlessThreat = 0.45f;
+constexpr float fullThreat = 0.7f;
+constexpr float strongestMatch = 1.0f;
+constexpr float shotsToTrust = 0.2f;     // shots seen before its judgement counts half
+constexpr float leanALostPoint = 0.05f;  // how much stronger a point lost makes it
+constexpr float leanAWonPoint = 0.08f;   // and how much weaker one won: a lead softens it more
+constexpr int boutJump = 12;  // pixels its ship moves between two frames only as a bout begins
 
 // The shortest way from a to b when the screen's edges meet.
 int ringDelta(int from, int to, int ring) {
@@ -68,6 +77,7 @@ std::string Pilot::strengthNow() const {
 }
 
 void Pilot::newBout() {
+    lastBoutFrames_ = frame_ - firstOfBout_;
     firstOfBout_ = frame_;
     // A person takes a moment to get going, never the same moment twice.
     nextLook_ =
@@ -84,15 +94,21 @@ void Pilot::afterPoint(const GameState& shown) {
     scoresBefore_[player_ - 1] = shown.scores[player_];
     scoresBefore_[other_ - 1] = shown.scores[other_];
     if (level_ != Level::adaptive) return;
-    // Stronger after each point it lost, weaker after each it won, by a step that halves
-    // whenever it turns back: it homes in on the strength at which points go either way, and
-    // keeps following a player who gets better or tires.
-    const float move = theirs - mine;
-    if (move == 0) return;
-    const int way = move > 0 ? 1 : -1;
-    if (way == -lastWay_) adaptBy_ = std::max(adaptLeast, adaptBy_ / 2);
-    lastWay_ = way;
-    strength_ = std::clamp(strength_ + adaptBy_ * static_cast<float>(way), 0.0f, 1.0f);
+    // Who it is up against shows in how near their shots come: a beginner's pass far off, a
+    // good player's graze it. A point it won before they fired at all counts as a shot gone
+    // wide. From what it has seen (at first little, so it stays near normal) it judges the
+    // strength that would make a match of it, and on top leans the way the points go.
+    if (mine > 0 && theirShots_ == shotsAtLastPoint_) ++quietPoints_;
+    shotsAtLastPoint_ = theirShots_;
+    const auto judged = static_cast<float>(theirShots_ + quietPoints_);
+    const float threat = (static_cast<float>(theirNearShots_) + 0.25f) / (judged + 0.5f);
+    const float match =
+        std::clamp((threat - harmlessThreat) / (fullThreat - harmlessThreat), 0.0f, 1.0f) *
+        strongestMatch;
+    const float trust = judged / (judged + shotsToTrust);
+    leaning_ += leanALostPoint * theirs - leanAWonPoint * mine;
+    strength_ =
+        std::clamp(strengthOf(Level::normal) + trust * (match - 0.5f) + leaning_, 0.0f, 1.0f);
     skill_ = skillAt(strength_);
 }
 
@@ -113,6 +129,20 @@ std::optional<char> Pilot::decide(const GameState& shown, int keyStep) {
     }
     shipXBefore_ = mine.x;
     shipYBefore_ = mine.y;
+    // How near the other player's shots come, all a person has to judge who they are up against.
+    const bool theirsFlying = shown.ships[other_].missileLive == yes;
+    if (theirsFlying) {
+        const Missile& theirs = shown.missiles[other_];
+        const int apart = std::max(std::abs(theirs.x - mine.x), std::abs(theirs.y - mine.y));
+        nearestShot_ = std::min(nearestShot_, apart);
+    } else if (nearestShot_ < INT_MAX) {
+        ++theirShots_;
+        // The shot that scored was as near as shots come, however far it was last seen.
+        if (nearestShot_ <= nearMiss || shown.scores[other_] != scoresBefore_[other_ - 1]) {
+            ++theirNearShots_;
+        }
+        nearestShot_ = INT_MAX;
+    }
     if (shown.scores[player_] != scoresBefore_[player_ - 1] ||
         shown.scores[other_] != scoresBefore_[other_ - 1]) {
         afterPoint(shown);
@@ -150,7 +180,7 @@ std::optional<char> Pilot::decide(const GameState& shown, int keyStep) {
     // Nobody flies round and round: after most of a circle one way it straightens out a while.
     if (me.turn != flyStraight && frame_ - turningSince_ >= circleFrames &&
         frame_ >= straightUntil_) {
-        straightUntil_ = frame_ + 20 + roll(30);
+        straightUntil_ = frame_ + 6 + roll(8);
         return press(keys_.straight);
     }
     if (frame_ < nextLook_) return std::nullopt;
@@ -165,7 +195,9 @@ std::optional<char> Pilot::decide(const GameState& shown, int keyStep) {
     bool urgent = false;
     std::int16_t course = safeCourse(game, plan_.turn, urgent);
     if (frame_ < straightUntil_ && !urgent) course = flyStraight;
-    const bool fire = me.missileLive == no && shotHits(game, keyStep);
+    // Long without a shot, anyone lets one go just to see what happens.
+    const bool bored = frame_ - lastShotAt_ > 4 * restlessAfterFrames;
+    const bool fire = me.missileLive == no && (bored || shotHits(game, keyStep));
     if (course != me.turn && (urgent || !fire)) return press(turnKey(course));
     if (fire) return press(keys_.fire);
     return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,9 +28,6 @@ PlayerKeys keysOf(int player);
 // if it had been typed: the pilot plays by the same rules and limits as a person.
 // Frames without firing before a pilot grows restless.
 inline constexpr int restlessAfterFrames = 300;
-// An auto level's first move after a point, and the least it ever moves.
-inline constexpr float adaptFirst = 0.25f;
-inline constexpr float adaptLeast = 0.05f;
 
 class Pilot final : public ShipPlayer {
   public:
@@ -112,8 +110,13 @@ class Pilot final : public ShipPlayer {
     static constexpr int glimpsesKept = 32;
     std::array<Glimpse, glimpsesKept> glimpses_{};
     std::int64_t firstOfBout_ = 1;
-    float adaptBy_ = adaptFirst;  // an auto level's next move
-    int lastWay_ = 0;             // its last: 1 stronger, -1 weaker
+    std::int64_t lastBoutFrames_ = 0;
+    float leaning_ = 0;          // an auto level's lean from the points won and lost
+    int nearestShot_ = INT_MAX;  // the nearest the other's missile in flight has come
+    int theirShots_ = 0;
+    int theirNearShots_ = 0;
+    int shotsAtLastPoint_ = 0;  // the other's shots when the last point was scored
+    int quietPoints_ = 0;       // points it won without the other firing a shot
     int shipXBefore_ = -1000, shipYBefore_ = -1000;
 };
 
