@@ -493,13 +493,16 @@ cmp -s "$work/duel.json" "$work/replayed.json" ||
 echo "   and the same replayed in the window"
 
 echo "-- the computer in the window: said in the title, its keys recorded, replayed without it"
-for seating in "2 easy" "both hard"; do
+for seating in "2 easy" "both hard" "2 auto"; do
     set -- $seating
     start_game --scale 1 --fps 120 --computer "$1" --level "$2" --record "$work/pilot.rec" \
         --state "$work/pilot.json" --screenshot "$work/pilot.png"
     name=$(xdotool getwindowname "$window")
     case $1 in
-    2) expected="Rymdduell — player 1: you, 1 3 2 fire 4 · player 2: the computer (easy) · space continues · q quits" ;;
+    2) # An auto level names where it stands; it starts at normal.
+        shown=$2
+        [ "$2" = auto ] && shown="auto: normal"
+        expected="Rymdduell — player 1: you, 1 3 2 fire 4 · player 2: the computer ($shown) · space continues · q quits" ;;
     *) expected="Rymdduell — the computer flies both ships (hard) · space continues · q quits" ;;
     esac
     [ "$name" = "$expected" ] || fail "the window's title is '$name', not '$expected'"

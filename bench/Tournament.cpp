@@ -1,6 +1,6 @@
 // Plays headless games between two sides and prints how they went:
 //   rymd_tournament ONE TWO [--games N] [--clock SECONDS] [--minutes M] [--fps N] [--jobs J]
-//                   [--both-ways] [--list]
+//                   [--both-ways] [--list] [--openings]
 // ONE flies ship 1 and TWO ship 2 (with --both-ways, every other game the other way round): a
 // level (easy, normal, hard, auto), a modelled person (beginner, good), random or keys:FILE.
 // Game i starts at its own clock, so every game is different and every figure can be played
@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -37,7 +36,8 @@ struct Settings {
     int fps = defaultFps;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     bool bothWays = false;
-    bool list = false;  // a line a game
+    bool list = false;      // a line a game
+    bool openings = false;  // a line a bout and ship: its opening keys
 };
 
 // A bout's first second and a half of one ship's keys: each key's tick from the bout's start
@@ -109,7 +109,8 @@ GameResult playOne(const Settings& settings, int game) {
     const HeadlessPlatform* platform = nullptr;
     const int openingTicks = settings.fps * 3 / 2;
     const std::int64_t lullFrames = 30LL * settings.fps;
-    std::int64_t framesBefore = 0, boutStart = -1000000, lull = 0;
+    constexpr std::int64_t waiting = -1000000;  // boutStart while a title or a box stands
+    std::int64_t framesBefore = 0, boutStart = waiting, lull = 0;
     std::int64_t run[2] = {0, 0};
     std::int16_t runWay[2] = {flyStraight, flyStraight};
     GameState before;
@@ -137,10 +138,10 @@ GameResult playOne(const Settings& settings, int game) {
         const bool played = platform->frames() != framesBefore;
         framesBefore = platform->frames();
         if (!played) {
-            boutStart = -1000000;
+            boutStart = waiting;
             return;
         }
-        if (boutStart < -1) {
+        if (boutStart == waiting) {
             boutStart = tick + 1;  // the keys the pilots press after this first frame
             for (auto& seat : result.seats) seat.openings.emplace_back();
             lull = 0;
@@ -186,7 +187,7 @@ GameResult playOne(const Settings& settings, int game) {
         end = ended.reason;
     }
     for (int s = 0; s < 2; ++s) endRun(s);
-    if (std::getenv("RYMD_OPENINGS")) {
+    if (settings.openings) {
         for (int s = 0; s < 2; ++s) {
             for (const Opening& o : result.seats[s].openings) {
                 std::printf("game %d ship %d:", game, s + 1);
@@ -218,6 +219,7 @@ int usage(const char* message) {
     std::fprintf(stderr,
                  "rymd_tournament: %s\nusage: rymd_tournament ONE TWO [--games N] "
                  "[--clock SECONDS] [--minutes M] [--fps N] [--jobs J] [--both-ways] [--list]\n"
+                 "  [--openings]\n"
                  "  a side is easy, normal, hard, auto, beginner, good, random or keys:FILE\n",
                  message);
     return 2;
@@ -251,8 +253,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> sides;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--list" || arg == "--both-ways") {
-            (arg == "--list" ? settings.list : settings.bothWays) = true;
+        if (arg == "--list" || arg == "--both-ways" || arg == "--openings") {
+            (arg == "--list"       ? settings.list
+             : arg == "--openings" ? settings.openings
+                                   : settings.bothWays) = true;
             continue;
         }
         if (arg.rfind("--", 0) != 0) {

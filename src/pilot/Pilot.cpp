@@ -77,6 +77,8 @@ std::string Pilot::strengthNow() const {
 }
 
 void Pilot::newBout() {
+    comeRoundAt_ = static_cast<float>(70 + roll(50));
+    wayRound_ = chance_.next() < 0.5f ? turnCounterClockwise : turnClockwise;
     lastBoutFrames_ = frame_ - firstOfBout_;
     firstOfBout_ = frame_;
     // A person takes a moment to get going, never the same moment twice.
@@ -349,9 +351,12 @@ Pilot::Plan Pilot::steerTowards(const Ship& ship, int x, int y) const {
         bearing = dx > 0 ? 0.0f : 180.0f;
     }
     float diff = std::fmod(bearing - static_cast<float>(ship.heading) + 540.0f, 360.0f) - 180.0f;
-    // A point inside the turning circle is never reached by turning: fly on and come round.
-    if (std::hypot(dx, dy) < 90.0 && std::abs(diff) > 100.0f) return {flyStraight, -1};
+    // A point inside the turning circle is never reached by turning: fly on and come round,
+    // from a distance that is a matter of feel.
+    if (std::hypot(dx, dy) < comeRoundAt_ && std::abs(diff) > 100.0f) return {flyStraight, -1};
     if (std::abs(diff) <= static_cast<float>(skill_.straightWithin)) return {flyStraight, -1};
+    // Nearly behind, either way round will do: below normal, this bout's whim decides.
+    if (std::abs(diff) > 150.0f && strength_ < strengthOf(Level::normal)) return {wayRound_, -1};
     return {diff > 0 ? turnCounterClockwise : turnClockwise, -1};
 }
 

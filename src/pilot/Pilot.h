@@ -115,6 +115,8 @@ class Pilot final : public ShipPlayer {
     int nearestShot_ = INT_MAX;  // the nearest the other's missile in flight has come
     int theirShots_ = 0;
     int theirNearShots_ = 0;
+    float comeRoundAt_ = 90;  // pixels away a point behind it must be before it turns for it
+    std::int16_t wayRound_ = turnCounterClockwise;  // which way it turns for a point behind
     int shotsAtLastPoint_ = 0;  // the other's shots when the last point was scored
     int quietPoints_ = 0;       // points it won without the other firing a shot
     int shipXBefore_ = -1000, shipYBefore_ = -1000;
