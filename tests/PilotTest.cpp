@@ -277,6 +277,24 @@ TEST(PilotSituations, TheOtherShipHeadOnIsAvoided) {
     }
 }
 
+// Two ships flying side by side, the other never steering: a pilot that only ever sees a
+// chance a few frames ahead once waited for it for a whole game. Whatever it sees, within 20
+// seconds with its missile free it lets one go.
+TEST(PilotSituations, ASideBySideStandOffEndsInAShotAtEveryLevel) {
+    GameState game = inPlay();
+    game.ships[1] = ship(300, 200, 90);
+    game.ships[2] = ship(340, 200, 90);
+    for (const Level level : {Level::easy, Level::normal, Level::hard, Level::adaptive}) {
+        SCOPED_TRACE(nameOf(level));
+        Pilot pilot(2, level, 43200);
+        int firedAt = -1;
+        for (int frame = 0; frame < 20 * 60 + 60 && firedAt < 0; ++frame) {
+            if (pilot.decide(game, 2) == '0') firedAt = frame;
+        }
+        EXPECT_GE(firedAt, 0) << "never fired";
+    }
+}
+
 // The auto level after each point: it judges its opponent by how near their shots come and
 // leans the way the points go, always between easy and hard.
 TEST(PilotAuto, MovesAfterEachPointTowardsWhatKeepsTheScoreClose) {
