@@ -79,7 +79,6 @@ std::string Pilot::strengthNow() const {
 void Pilot::newBout() {
     comeRoundAt_ = static_cast<float>(70 + roll(50));
     wayRound_ = chance_.next() < 0.5f ? turnCounterClockwise : turnClockwise;
-    lastBoutFrames_ = frame_ - firstOfBout_;
     firstOfBout_ = frame_;
     // A person takes a moment to get going, never the same moment twice.
     nextLook_ =

@@ -23,11 +23,13 @@ struct PlayerKeys {
 };
 PlayerKeys keysOf(int player);
 
+// Frames without firing before a pilot grows restless; four times as many and it fires anyway.
+inline constexpr int restlessAfterFrames = 300;
+
 // The computer flying one ship. Once a frame it looks at the game, which it never changes, and
 // answers with at most one of its player's keys, which the front end puts in the key queue as
-// if it had been typed: the pilot plays by the same rules and limits as a person.
-// Frames without firing before a pilot grows restless.
-inline constexpr int restlessAfterFrames = 300;
+// if it had been typed: the pilot plays by the same rules and limits as a person, and acts on
+// the game as it was a moment ago, as a person's eyes and hands lag.
 
 class Pilot final : public ShipPlayer {
   public:
@@ -110,7 +112,6 @@ class Pilot final : public ShipPlayer {
     static constexpr int glimpsesKept = 32;
     std::array<Glimpse, glimpsesKept> glimpses_{};
     std::int64_t firstOfBout_ = 1;
-    std::int64_t lastBoutFrames_ = 0;
     float leaning_ = 0;          // an auto level's lean from the points won and lost
     int nearestShot_ = INT_MAX;  // the nearest the other's missile in flight has come
     int theirShots_ = 0;
