@@ -73,6 +73,7 @@ TEST(PilotKeys, OnlyItsOwnKeysAtMostOneAPilotATickAndTheSpaceBarOnlyInADemonstra
         if (play.demonstration()) allowed.insert(' ');
         std::size_t scriptKeys = 0;
         int pilotKeys = 0;
+        std::int64_t lastKeyAt[3] = {-100, -100, -100};
         for (const auto& [tick, keys] : joined) {
             int perPlayer[3] = {0, 0, 0};
             for (const char key : keys) {
@@ -84,7 +85,11 @@ TEST(PilotKeys, OnlyItsOwnKeysAtMostOneAPilotATickAndTheSpaceBarOnlyInADemonstra
                 ASSERT_TRUE(allowed.count(key)) << "tick " << tick << " key '" << key << "'";
                 ++pilotKeys;
                 if (key == ' ') continue;
-                ++perPlayer[key >= '7' || key == '0' ? 2 : 1];
+                const int player = key >= '7' || key == '0' ? 2 : 1;
+                ++perPlayer[player];
+                // No faster than a person's fingers, at any level.
+                EXPECT_GE(tick - lastKeyAt[player], 3) << "tick " << tick;
+                lastKeyAt[player] = tick;
             }
             EXPECT_LE(perPlayer[1], 1) << "tick " << tick;
             EXPECT_LE(perPlayer[2], 1) << "tick " << tick;

@@ -10,15 +10,15 @@ namespace {
 struct Anchor {
     float seeLate, thinkEvery, thinkJitter, planEvery, noticeAfter, noticeJitter, dodgeOdds,
         aimSlack, aimError, lead, aimAhead, aimStep, shotFrames, boxReach, straightWithin,
-        openingDelay;
+        openingDelay, keyGap;
 };
 
 // A beginner: looks up now and then, misjudges its aim, fires at what looks about right,
 // gets out of the way of a missile now and then, and drifts rather than turning at every
 // trifle.
-constexpr Anchor easyAnchor{25, 10, 8, 16, 30, 20, 0.1f, 16, 15, 0.0f, 10, 5, 24, 120, 16, 50};
-constexpr Anchor normalAnchor{2, 2, 2, 3, 6, 6, 0.95f, 0, 0, 1.0f, 45, 3, 36, 300, 6, 40};
-constexpr Anchor hardAnchor{0, 1, 1, 2, 0, 1, 1.0f, 0, 0, 1.0f, 60, 2, 40, 800, 4, 40};
+constexpr Anchor easyAnchor{24, 10, 8, 16, 30, 20, 0.1f, 16, 15, 0.0f, 10, 5, 24, 120, 16, 60, 6};
+constexpr Anchor normalAnchor{2, 2, 2, 3, 6, 6, 0.95f, 0, 0, 1.0f, 45, 3, 36, 300, 6, 40, 4};
+constexpr Anchor hardAnchor{0, 1, 1, 2, 0, 1, 1.0f, 0, 0, 1.0f, 60, 2, 40, 800, 4, 40, 3};
 
 float between(float a, float b, float t) {
     return a + (b - a) * t;
@@ -88,7 +88,8 @@ Skill skillAt(float strength) {
             .shotFrames = at(&Anchor::shotFrames),
             .boxReach = at(&Anchor::boxReach),
             .straightWithin = at(&Anchor::straightWithin),
-            .openingDelay = at(&Anchor::openingDelay)};
+            .openingDelay = at(&Anchor::openingDelay),
+            .keyGap = at(&Anchor::keyGap)};
 }
 
 }  // namespace rymd

@@ -39,6 +39,7 @@ struct Skill {
     int boxReach;        // pixels away a bonus box may be and still be fetched
     int straightWithin;  // degrees off a point it heads for that it lets be, flying straight
     int openingDelay;    // up to this many frames, at random, before its first look in a bout
+    int keyGap;          // frames between two of its keys at the least, as fingers allow
 };
 
 Skill skillAt(float strength);

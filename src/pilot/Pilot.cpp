@@ -25,7 +25,7 @@ constexpr int nearMiss = 20;       // pixels: a shot that came this near was a r
 // it flies as easy as it can, from this one on its strongest match, and that is this strong.
 constexpr float harmlessThreat = 0.45f;
 constexpr float fullThreat = 0.7f;
-constexpr float strongestMatch = 1.0f;
+constexpr float strongestMatch = 0.95f;
 constexpr float shotsToTrust = 0.2f;     // shots seen before its judgement counts half
 constexpr float leanALostPoint = 0.05f;  // how much stronger a point lost makes it
 constexpr float leanAWonPoint = 0.08f;   // and how much weaker one won: a lead softens it more
@@ -114,6 +114,8 @@ void Pilot::afterPoint(const GameState& shown) {
 }
 
 std::optional<char> Pilot::press(char key) {
+    // No faster than fingers go.
+    if (frame_ - lastKeyAt_ < skill_.keyGap) return std::nullopt;
     // The key pressed a moment ago may still wait in the queue behind a person's.
     if (key == lastKey_ && frame_ - lastKeyAt_ < repeatAfter) return std::nullopt;
     lastKey_ = key;
