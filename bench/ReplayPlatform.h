@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "platform/Platform.h"
-#include "platform/common/Recording.h"
 #include "platform/common/TickClock.h"
+#include "platform/common/Recording.h"
 
 namespace rymd::bench {
 
@@ -27,7 +27,9 @@ class ReplayPlatform final : public Platform {
         return key;
     }
 
-    double secondsSinceMidnight() override { return clockAt(defaultClock, defaultFps, tick_); }
+    double secondsSinceMidnight() override {
+        return clockAt(defaultClock, defaultFps, tick_);
+    }
 
     void showFrame(const Framebuffer& /*picture*/) override { endTick(); }
     void waitTick(const Framebuffer& /*picture*/) override { endTick(); }

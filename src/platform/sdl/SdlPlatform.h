@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "platform/Platform.h"
-#include "platform/common/KeyQueue.h"
 #include "platform/common/KeySchedule.h"
 #include "platform/common/RecordingFile.h"
 #include "platform/common/TickClock.h"
@@ -14,9 +13,10 @@
 #include "platform/sdl/ClipInBackground.h"
 #include "platform/sdl/FrameStats.h"
 #include "platform/sdl/KeyMap.h"
-#include "platform/sdl/PictureOverlay.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/PictureOverlay.h"
 #include "platform/sdl/SdlPads.h"
+#include "platform/common/KeyQueue.h"
 #include "platform/sdl/SdlRun.h"
 #include "platform/sdl/SdlVideo.h"
 #include "platform/sdl/SdlWindow.h"
@@ -36,9 +36,9 @@ struct ReplayEnded {};
 // What a window game plays and keeps, settled before the window opens.
 struct WindowPlay {
     int fps = defaultFps;
-    double clock = defaultClock;         // seconds since midnight at tick 0
-    const Recording* replay = nullptr;   // keys to play instead of the keyboard's
-    RecordingFile* record = nullptr;     // where the keys that join the game go
+    double clock = defaultClock;        // seconds since midnight at tick 0
+    const Recording* replay = nullptr;  // keys to play instead of the keyboard's
+    RecordingFile* record = nullptr;    // where the keys that join the game go
     ComputerPilots* computer = nullptr;  // presses its keys into the queue as each tick begins
 };
 
@@ -123,10 +123,10 @@ class SdlPlatform final : public Platform {
     std::optional<std::int64_t> replayEnd_;
     RecordingFile* record_;
     ComputerPilots* computer_;
-    int strengthMovesShown_ = 0;
+    int strengthMovesShown_ = 0;  // the computer's strength moves the title has shown
     bool frameBegun_ = false;  // the tick in progress draws a frame of play
     std::string title_;        // says who flies which ship
-    KeyScript joined_;         // every key that joined the game: a clip replays them from the start
+    KeyScript joined_;  // every key that joined the game: a clip replays them from the start
     ClipInBackground clip_;
 
     std::int64_t frames_ = 0;
