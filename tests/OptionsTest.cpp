@@ -87,7 +87,7 @@ TEST(Options, RefusesWithAMessageNamingTheOption) {
          "--clock must be seconds since midnight, 0 to below 86400, not '86400'"},
         {{"--computer", "3"}, "--computer must be 1, 2 or both, not '3'"},
         {{"--computer", "both", "--level", "Hard"},
-         "--level must be easy, normal or hard, not 'Hard'"},
+         "--level must be easy, normal, hard or auto, not 'Hard'"},
         // The first mistake on the line is the one named.
         {{"--fps", "5", "--fps", "60"}, "--fps must be a whole number from 10 to 240, not '5'"},
         {{"--scale", "2", "--wav", "x.wav", "--scale", "3"}, "--scale is given more than once"},
@@ -142,6 +142,11 @@ TEST(Options, AcceptsWhatTheDocsShow) {
          Mode::window,
          [](const Options& o) {
              return !o.window.computer.seat(2) && o.window.computer.seat(1) == Level::hard;
+         }},
+        {{"--computer", "2", "--level", "auto"},
+         Mode::window,
+         [](const Options& o) {
+             return !o.window.computer.seat(1) && o.window.computer.seat(2) == Level::adaptive;
          }},
         {{"--level", "easy", "--computer", "both"},
          Mode::window,

@@ -6,13 +6,16 @@ find_game
 start_xvfb
 
 echo "-- the computer in the window: said in the title, its keys recorded, replayed without it"
-for seating in "2 easy" "both hard"; do
+for seating in "2 easy" "both hard" "2 auto"; do
     set -- $seating
     start_game --scale 1 --fps 120 --computer "$1" --level "$2" --record "$work/pilot.rec" \
         --state "$work/pilot.json" --screenshot "$work/pilot.png"
     name=$(window_name)
     case $1 in
-    2) expected="Rymdduell — Spelare 1: du, 1 3 2 skjut 4 · Spelare 2: datorn (lätt) · mellanslag fortsätter · q avslutar" ;;
+    2) # An auto level names where it stands; it starts at normal.
+        shown=lätt
+        [ "$2" = auto ] && shown="auto: normal"
+        expected="Rymdduell — Spelare 1: du, 1 3 2 skjut 4 · Spelare 2: datorn ($shown) · mellanslag fortsätter · q avslutar" ;;
     *) expected="Rymdduell — Spelare 1: datorn (svår) · Spelare 2: datorn (svår) · mellanslag fortsätter · q avslutar" ;;
     esac
     [ "$name" = "$expected" ] || fail "the window's title is '$name', not '$expected'"

@@ -13,7 +13,6 @@
 #include <variant>
 #include <vector>
 
-#include "state/GameState.h"
 #include "icons/IconPicture.h"
 #include "platform/common/GameKeys.h"
 #include "platform/common/KeyPolicy.h"
@@ -31,6 +30,7 @@
 #include "platform/web/WebSound.h"
 #include "screen/Random.h"
 #include "screen/Screen.h"
+#include "state/GameState.h"
 
 namespace rymd {
 namespace {
@@ -266,6 +266,11 @@ int main() {
         if (play.computer.any()) computer.emplace(game, play.computer, play.clock, play.fps);
         const bool still = play.still;
         WebPlatform platform(std::move(play), computer ? &*computer : nullptr);
+        if (computer) {
+            // An auto level starts each game afresh at normal, and the line follows its moves.
+            page::seats(seatsLine(*computer));
+            platform.strengthMoved = [&] { page::seats(seatsLine(*computer)); };
+        }
         MixingRandom random;
         Screen screen(platform, random);
         const double began = page::now();
