@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "state/GameState.h"
 #include "pilot/Level.h"
 #include "pilot/Pilot.h"
 #include "pilot/ShipPlayer.h"
-#include "state/GameState.h"
 
 namespace rymd {
 

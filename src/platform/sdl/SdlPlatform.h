@@ -126,8 +126,8 @@ class SdlPlatform final : public Platform {
     RecordingFile* record_;
     ComputerPilots* computer_;
     int strengthMovesShown_ = 0;  // the computer's strength moves the title has shown
-    std::string title_;           // says who flies which ship
-    KeyScript joined_;  // every key that joined the game: a clip replays them from the start
+    std::string title_;  // says who flies which ship
+    KeyScript joined_;   // every key that joined the game: a clip replays them from the start
     ClipInBackground clip_;
     TickLedger ledger_;
 

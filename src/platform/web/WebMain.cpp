@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "state/GameState.h"
 #include "icons/IconPicture.h"
 #include "platform/common/GameKeys.h"
 #include "platform/common/KeyPolicy.h"
@@ -30,7 +31,6 @@
 #include "platform/web/WebSound.h"
 #include "screen/Random.h"
 #include "screen/Screen.h"
-#include "state/GameState.h"
 
 namespace rymd {
 namespace {
