@@ -38,3 +38,24 @@ for seating in "2 easy" "both hard" "2 auto"; do
         fail "--computer $seating replays to another picture"
     echo "   --computer $seating: $(grep -c '^[0-9]' "$work/pilot.rec") keys, the same headless without it"
 done
+
+echo "-- an auto level's title follows it: after the points it wins, where it has come to"
+# Player 1 never fires; at 240 ticks a second the computer wins its first point in a few
+# seconds, and the space bar closes each box.
+start_game --scale 1 --fps 240 --computer 2 --level auto
+first=$(window_name)
+focus
+title=$first
+for _ in $(seq 40); do
+    keys space
+    sleep 0.5
+    title=$(window_name)
+    [ "$title" != "$first" ] && break
+done
+expected="^Rymdduell — Spelare 1: du, 1 3 2 skjut 4 · Spelare 2: datorn \(auto: (lätt|svår)\) · mellanslag fortsätter · q avslutar$"
+[[ $title =~ $expected ]] || fail "after the computer's points the title is '$title'"
+echo "   $title"
+keys q
+sleep 0.3
+running "$game_pid" && keys space q
+await_exit 2 "q with --computer 2 --level auto"
