@@ -88,6 +88,7 @@ cases=(
     "a win|@tests/replays/won-five-to-one.rec|574|"
     "the computer against the computer, boxes closed by it|0 space|1500|computer=both&level=hard"
     "the computer flying ship 2 against keys|$steer|400|computer=2&level=easy"
+    "an auto level against another, after some points|0 space|3000|computer=both&level=auto"
 )
 echo "== the page's picture at tick N against headless"
 failed=0

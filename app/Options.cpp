@@ -19,7 +19,7 @@ const char* const usageText =
     "  rymdduell [--scale N] [--fullscreen] [--fps N] [--stats] [--present WAY]\n"
     "            [--mute] [--volume N] [--pad-player 1|2]\n"
     "            [--record FILE] [--replay FILE] [--screenshot FILE.png] [--state FILE.json]\n"
-    "            [--computer 1|2|both [--level easy|normal|hard]] [--keys MOVES]\n"
+    "            [--computer 1|2|both [--level easy|normal|hard|auto]] [--keys MOVES]\n"
     "            [--no-settings]\n"
     "      Play in a window. Player 1 steers with 1 3 2 and fires with 4, player 2 with\n"
     "      7 9 8 and 0; the space bar continues, q quits.\n"
@@ -71,7 +71,8 @@ const char* const usageText =
     "  --record FILE    record the game's keys, clock and pace, to replay it exactly\n"
     "  --computer WHO   the computer flies ship 1, ship 2 or both (a demonstration, which\n"
     "                   also closes the title and every box after two seconds)\n"
-    "  --level LEVEL    how well it flies: easy, normal (the default) or hard\n"
+    "  --level LEVEL    how well it flies: easy, normal (the default), hard, or auto (starts\n"
+    "                   at normal and after each point moves to keep the score close)\n"
     "  --screenshot F   write the final picture as a 640 x 480 PNG\n"
     "  --state F        write the final game state as JSON\n"
     "\n"
@@ -242,7 +243,7 @@ std::optional<std::string> applyValue(const std::string& name, const std::string
         options.window.keys = std::get<KeyBindings>(keys);
     } else if (name == "--level") {
         const auto named = levelNamed(text);
-        if (!named) return "--level must be easy, normal or hard, not " + quotedInput(text);
+        if (!named) return "--level must be easy, normal, hard or auto, not " + quotedInput(text);
         chosen.level = *named;
     } else if (name == "--host") {
         const auto port = wholeNumber<int>(text, 0, 65535);

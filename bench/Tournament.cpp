@@ -1,18 +1,28 @@
 // Plays headless games between two sides and prints how they went:
 //   rymd_tournament ONE TWO [--games N] [--clock SECONDS] [--minutes M] [--fps N] [--jobs J]
-// ONE flies ship 1 and TWO ship 2: easy, normal, hard, random or keys:FILE. Game i starts at
-// its own clock, so every game is different and every figure can be played again exactly.
+//                   [--both-ways] [--list] [--openings]
+// ONE flies ship 1 and TWO ship 2 (with --both-ways, every other game the other way round): a
+// level (easy, normal, hard, auto), a modelled person (beginner, good), random or keys:FILE.
+// Game i starts at its own clock, so every game is different and every figure can be played
+// again exactly. Besides the score it measures what a person would notice: bouts that open
+// with the very keys of an earlier one, long stretches where nothing happens, a ship turning
+// round and round, and how often shots hit.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "TournamentSides.h"
-#include "platform/headless/HeadlessRun.h"
+#include "platform/common/PlayToEnd.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "screen/Random.h"
+#include "screen/Screen.h"
 
 namespace {
 
@@ -25,19 +35,47 @@ struct Settings {
     double minutes = 20;
     int fps = defaultFps;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
-    bool list = false;  // a line a game
+    bool bothWays = false;
+    bool list = false;      // a line a game
+    bool openings = false;  // a line a bout and ship: its opening keys
+};
+
+// A bout's first second and a half of one ship's keys: each key's tick from the bout's start
+// and its meaning (0 to 3: counter-clockwise, clockwise, straight, fire).
+using Opening = std::vector<std::pair<int, int>>;
+
+// What one ship did in one game.
+struct SeatStats {
+    std::int64_t frames = 0, turning = 0, circling = 0;  // circling: in turns past a full circle
+    int shots = 0, hits = 0;
+    std::vector<Opening> openings;
 };
 
 struct GameResult {
-    int winner = 0;  // 0: no winner within the time
+    int winner = 0;  // the ship; 0: no winner within the time
     std::int64_t ticks = 0;
     std::int64_t frames = 0;
     float scores[2] = {0, 0};
+    SeatStats seats[2];
+    std::int64_t longestLull = 0;  // frames of play without a shot, a hit or a box taken
+    int lulls = 0;                 // stretches of 30 s of that
 };
 
-// Far apart and off any round number, so no two games share their clock's bits.
 double clockOfGame(double base, int game) {
     return std::fmod(base + 431.7 * game, secondsPerDay);
+}
+
+// Side ONE flies ship 1 in this game, or ship 2.
+bool oneFliesFirst(const Settings& settings, int game) {
+    return !settings.bothWays || game % 2 == 0;
+}
+
+int keyMeaning(char key, const PlayerKeys& keys) {
+    if (key == keys.counterClockwise) return 0;
+    if (key == keys.clockwise) return 1;
+    if (key == keys.straight) return 2;
+    if (key == keys.fire) return 3;
+    return -1;
 }
 
 GameResult playOne(const Settings& settings, int game) {
@@ -46,15 +84,17 @@ GameResult playOne(const Settings& settings, int game) {
     limits.clock = clockOfGame(settings.clock, game);
     limits.ticks = static_cast<std::int64_t>(settings.minutes * 60 * settings.fps);
 
-    ComputerPlay computer;
+    const bool straight = oneFliesFirst(settings, game);
+    const Side* sides[] = {straight ? &settings.one : &settings.two,
+                           straight ? &settings.two : &settings.one};
     KeyScript keys;
-    const Side* sides[] = {&settings.one, &settings.two};
+    std::array<std::unique_ptr<ShipPlayer>, 2> players;
     for (int player = 1; player <= 2; ++player) {
         const Side& side = *sides[player - 1];
-        if (side.kind == Side::Kind::pilot) {
-            computer.seats[static_cast<std::size_t>(player - 1)] = side.level;
-            continue;
-        }
+        const auto seed = static_cast<std::uint64_t>(game) * 7919u + 13u;
+        players[static_cast<std::size_t>(player - 1)] =
+            sidePlayer(side, player, limits.clock, seed);
+        if (players[static_cast<std::size_t>(player - 1)]) continue;
         const KeyScript own =
             sideKeys(side, player, limits.ticks, static_cast<std::uint64_t>(game));
         KeyScript merged;
@@ -62,26 +102,139 @@ GameResult playOne(const Settings& settings, int game) {
                    [](const ScriptKey& a, const ScriptKey& b) { return a.tick < b.tick; });
         keys = std::move(merged);
     }
-    const HeadlessOutcome outcome = playHeadless(keys, limits, {}, computer);
+
     GameResult result;
-    result.ticks = outcome.summary.tick;
-    result.frames = outcome.summary.frames;
-    result.scores[0] = outcome.game.scores[1];
-    result.scores[1] = outcome.game.scores[2];
-    if (outcome.summary.end == RunEnd::terminated) {
+    GameState state;
+    ComputerPilots pilots(state, std::move(players), settings.fps);
+    const HeadlessPlatform* platform = nullptr;
+    const int openingTicks = settings.fps * 3 / 2;
+    const std::int64_t lullFrames = 30LL * settings.fps;
+    constexpr std::int64_t waiting = -1000000;  // boutStart while a title or a box stands
+    std::int64_t framesBefore = 0, boutStart = waiting, lull = 0;
+    std::int64_t run[2] = {0, 0};
+    std::int16_t runWay[2] = {flyStraight, flyStraight};
+    GameState before;
+    float scoresBefore[2] = {0, 0};
+    auto endRun = [&](int s) {
+        if (run[s] * 2 > 360) result.seats[s].circling += run[s];
+        run[s] = 0;
+    };
+    HeadlessHooks hooks;
+    hooks.keyJoined = [&](std::int64_t tick, char key) {
+        if (tick - boutStart >= openingTicks) return;
+        for (int p = 1; p <= 2; ++p) {
+            const int meaning = keyMeaning(key, keysOf(p));
+            if (meaning < 0) continue;
+            auto& openings = result.seats[p - 1].openings;
+            if (!openings.empty())
+                openings.back().emplace_back(static_cast<int>(tick - boutStart), meaning);
+        }
+    };
+    hooks.tickEnded = [&](std::int64_t tick, const Framebuffer&) {
+        for (int p = 1; p <= 2; ++p) {
+            if (state.scores[p] > scoresBefore[p - 1]) ++result.seats[p - 1].hits;
+            scoresBefore[p - 1] = state.scores[p];
+        }
+        const bool played = platform->frames() != framesBefore;
+        framesBefore = platform->frames();
+        if (!played) {
+            boutStart = waiting;
+            return;
+        }
+        if (boutStart == waiting) {
+            boutStart = tick + 1;  // the keys the pilots press after this first frame
+            for (auto& seat : result.seats) seat.openings.emplace_back();
+            lull = 0;
+            for (int s = 0; s < 2; ++s) endRun(s);
+            before = state;
+            return;
+        }
+        bool happened = false;
+        for (int p = 1; p <= 2; ++p) {
+            SeatStats& seat = result.seats[p - 1];
+            const Ship& ship = state.ships[p];
+            ++seat.frames;
+            if (ship.turn != flyStraight) ++seat.turning;
+            if (ship.turn != runWay[p - 1]) {
+                endRun(p - 1);
+                runWay[p - 1] = ship.turn;
+            }
+            if (ship.turn != flyStraight) ++run[p - 1];
+            if (ship.missileLive == yes && before.ships[p].missileLive == no) {
+                ++seat.shots;
+                happened = true;
+            }
+        }
+        for (int item = 1; item <= 3; ++item) {
+            if (state.items[item].active == no && before.items[item].active == yes) happened = true;
+        }
+        lull = happened ? 0 : lull + 1;
+        if (lull == lullFrames) ++result.lulls;
+        result.longestLull = std::max(result.longestLull, lull);
+        before = state;
+    };
+    HeadlessPlatform headless(keys, limits, hooks, &pilots);
+    platform = &headless;
+    MixingRandom random;
+    Screen screen(headless, random);
+    const RunEnd end = playToEnd(state, screen, headless.ledger());
+    for (int s = 0; s < 2; ++s) endRun(s);
+    if (settings.openings) {
+        for (int s = 0; s < 2; ++s) {
+            for (const Opening& o : result.seats[s].openings) {
+                std::printf("game %d ship %d:", game, s + 1);
+                for (auto [t, k] : o) std::printf(" %d:%d", t, k);
+                std::printf("\n");
+            }
+        }
+    }
+    result.ticks = headless.tick();
+    result.frames = headless.frames();
+    result.scores[0] = state.scores[1];
+    result.scores[1] = state.scores[2];
+    if (end == RunEnd::terminated) {
         if (result.scores[0] == 5) result.winner = 1;
         if (result.scores[1] == 5) result.winner = 2;
     }
     return result;
 }
 
+// Wilson's 95 % interval for k of n, in per cent.
+std::pair<double, double> interval(int k, int n) {
+    const double z = 1.96, p = static_cast<double>(k) / n;
+    const double centre = (p + z * z / (2 * n)) / (1 + z * z / n);
+    const double half = z * std::sqrt(p * (1 - p) / n + z * z / (4.0 * n * n)) / (1 + z * z / n);
+    return {100 * std::max(0.0, centre - half), 100 * std::min(1.0, centre + half)};
+}
+
 int usage(const char* message) {
     std::fprintf(stderr,
                  "rymd_tournament: %s\nusage: rymd_tournament ONE TWO [--games N] "
-                 "[--clock SECONDS] [--minutes M] [--fps N] [--jobs J] [--list]\n"
-                 "  a side is easy, normal, hard, random or keys:FILE\n",
+                 "[--clock SECONDS] [--minutes M] [--fps N] [--jobs J] [--both-ways] [--list]\n"
+                 "  [--openings]\n"
+                 "  a side is easy, normal, hard, auto, beginner, good, random or keys:FILE\n",
                  message);
     return 2;
+}
+
+// One side's figures over every game, whichever ship it flew.
+struct SideFigures {
+    int wins = 0, shots = 0, hits = 0, bouts = 0, repeats = 0, repeatsAcross = 0;
+    std::int64_t frames = 0, turning = 0, circling = 0;
+};
+
+void printSide(const std::string& name, const SideFigures& f, int games) {
+    const auto [low, high] = interval(f.wins, games);
+    std::printf(
+        "  %-9s wins %4d (%5.1f %%, 95 %% %4.1f to %4.1f) | hits %d of %d shots (%.1f %%) | "
+        "turning %.1f %% of frames, past a full circle %.2f %% | openings repeating one of the "
+        "game %d of %d (%.1f %%), of any game %.1f %%\n",
+        name.c_str(), f.wins, 100.0 * f.wins / games, low, high, f.hits, f.shots,
+        f.shots ? 100.0 * f.hits / f.shots : 0.0,
+        f.frames ? 100.0 * static_cast<double>(f.turning) / static_cast<double>(f.frames) : 0.0,
+        f.frames ? 100.0 * static_cast<double>(f.circling) / static_cast<double>(f.frames) : 0.0,
+        f.repeats, f.bouts, f.bouts ? 100.0 * f.repeats / f.bouts : 0.0,
+        f.bouts ? 100.0 * f.repeatsAcross / f.bouts : 0.0);
 }
 
 }  // namespace
@@ -92,8 +245,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> sides;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--list") {
-            settings.list = true;
+        if (arg == "--list" || arg == "--both-ways" || arg == "--openings") {
+            (arg == "--list"       ? settings.list
+             : arg == "--openings" ? settings.openings
+                                   : settings.bothWays) = true;
             continue;
         }
         if (arg.rfind("--", 0) != 0) {
@@ -155,31 +310,60 @@ int main(int argc, char** argv) {
                         static_cast<long long>(r.ticks));
         }
     }
-    int wins[3] = {0, 0, 0};
-    std::int64_t ticks = 0, frames = 0, longest = 0, finishedTicks = 0;
-    for (const GameResult& r : results) {
-        ++wins[r.winner];
+    SideFigures figures[2];
+    std::set<std::pair<int, Opening>> seen[2];  // each side's openings so far, by ship
+    int shipWins[3] = {0, 0, 0};
+    std::int64_t ticks = 0, frames = 0, longest = 0, longestLull = 0;
+    int lulls = 0;
+    for (int game = 0; game < settings.games; ++game) {
+        const GameResult& r = results[static_cast<std::size_t>(game)];
+        ++shipWins[r.winner];
         ticks += r.ticks;
         frames += r.frames;
         longest = std::max(longest, r.ticks);
-        if (r.winner) finishedTicks += r.ticks;
+        longestLull = std::max(longestLull, r.longestLull);
+        lulls += r.lulls;
+        const bool straight = oneFliesFirst(settings, game);
+        for (int ship = 1; ship <= 2; ++ship) {
+            const int side = (ship == 1) == straight ? 0 : 1;
+            SideFigures& f = figures[side];
+            const SeatStats& seat = r.seats[ship - 1];
+            if (r.winner == ship) ++f.wins;
+            f.shots += seat.shots;
+            f.hits += seat.hits;
+            f.frames += seat.frames;
+            f.turning += seat.turning;
+            f.circling += seat.circling;
+            for (std::size_t b = 0; b < seat.openings.size(); ++b) {
+                const Opening& opening = seat.openings[b];
+                ++f.bouts;
+                if (std::find(seat.openings.begin(), seat.openings.begin() + static_cast<long>(b),
+                              opening) != seat.openings.begin() + static_cast<long>(b)) {
+                    ++f.repeats;
+                }
+                if (!seen[side].insert({ship, opening}).second) ++f.repeatsAcross;
+            }
+        }
     }
-    const int finished = wins[1] + wins[2];
-    std::printf("%s (ship 1) against %s (ship 2): %d games from clock %.1f, at most %.0f minutes\n",
+    std::printf("%s against %s: %d games%s from clock %.1f, at most %.0f minutes\n",
                 settings.one.name.c_str(), settings.two.name.c_str(), settings.games,
+                settings.bothWays ? ", each side on each ship in turn" : " (ONE on ship 1)",
                 settings.clock, settings.minutes);
-    std::printf("  %s wins %d (%.1f %%), %s wins %d (%.1f %%), no winner %d\n",
-                settings.one.name.c_str(), wins[1], 100.0 * wins[1] / settings.games,
-                settings.two.name.c_str(), wins[2], 100.0 * wins[2] / settings.games, wins[0]);
+    printSide(settings.one.name, figures[0], settings.games);
+    printSide(settings.two.name, figures[1], settings.games);
+    const int finished = shipWins[1] + shipWins[2];
+    const auto [low, high] = interval(shipWins[1], std::max(1, finished));
     std::printf(
-        "  mean game %.0f ticks (%.0f s of game time), won games %.0f ticks, longest %lld\n",
+        "  ship 1 wins %d of %d finished games (%.1f %%, 95 %% %.1f to %.1f), no winner %d\n",
+        shipWins[1], finished, finished ? 100.0 * shipWins[1] / finished : 0.0, low, high,
+        shipWins[0]);
+    std::printf("  stretches of 30 s without a shot, a hit or a box taken: %d; longest %.1f s\n",
+                lulls, static_cast<double>(longestLull) / settings.fps);
+    std::printf(
+        "  mean game %.0f ticks (%.0f s of game time), longest %lld; %.0f frames a second on %u "
+        "threads\n",
         static_cast<double>(ticks) / settings.games,
-        static_cast<double>(ticks) / settings.games / settings.fps,
-        finished ? static_cast<double>(finishedTicks) / finished : 0.0,
-        static_cast<long long>(longest));
-    std::printf("  %lld frames in %.2f s on %u threads: %.0f frames a second (%.0f a thread)\n",
-                static_cast<long long>(frames), seconds,
-                std::min<unsigned>(settings.jobs, settings.games), frames / seconds,
-                frames / seconds / std::min<unsigned>(settings.jobs, settings.games));
+        static_cast<double>(ticks) / settings.games / settings.fps, static_cast<long long>(longest),
+        frames / seconds, std::min<unsigned>(settings.jobs, settings.games));
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "PersonModels.h"
 #include "screen/Random.h"
 
 namespace rymd {
@@ -22,6 +23,10 @@ std::variant<Side, std::string> sideNamed(const std::string& text) {
         return side;
     }
     if (text == "random") return side;
+    if (text == "beginner" || text == "good") {
+        side.kind = text == "good" ? Side::Kind::good : Side::Kind::beginner;
+        return side;
+    }
     if (text.rfind("keys:", 0) == 0) {
         const std::string path = text.substr(5);
         auto loaded = loadRecording(path);
@@ -32,7 +37,8 @@ std::variant<Side, std::string> sideNamed(const std::string& text) {
         side.recorded = std::get<Recording>(std::move(loaded)).keys;
         return side;
     }
-    return "a side is easy, normal, hard, random or keys:FILE, not '" + text + "'";
+    return "a side is easy, normal, hard, auto, beginner, good, random or keys:FILE, not '" + text +
+           "'";
 }
 
 KeyScript sideKeys(const Side& side, int player, std::int64_t ticks, std::uint64_t seed) {
@@ -57,6 +63,20 @@ KeyScript sideKeys(const Side& side, int player, std::int64_t ticks, std::uint64
         script.push_back({tick, keys[std::min<std::size_t>(pick, 4)]});
     }
     return script;
+}
+
+std::unique_ptr<ShipPlayer> sidePlayer(const Side& side, int player, double clock,
+                                       std::uint64_t seed) {
+    switch (side.kind) {
+        case Side::Kind::pilot:
+            return std::make_unique<Pilot>(player, side.level, clock);
+        case Side::Kind::beginner:
+            return std::make_unique<Beginner>(player, seed);
+        case Side::Kind::good:
+            return std::make_unique<GoodPlayer>(player, seed);
+        default:
+            return nullptr;
+    }
 }
 
 }  // namespace rymd

@@ -1,23 +1,22 @@
 #!/usr/bin/env bash
-# The computer pilot's figures: the five tournaments of 200 games and the cost of a decision.
-# Builds the optimised tools in build/bench first.
+# The computer pilot's figures: the tournaments of bench/README.md (each side on each ship in
+# turn) and the cost of a decision. Builds the optimised tools in build/bench first.
 #   bash bench/pilot.sh [games]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-games=${1:-200}
+games=${1:-400}
+jobs=${RYMD_JOBS:-6}
 
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DRYMD_BUILD_TESTS=OFF \
     -DRYMD_BUILD_SDL=OFF -DRYMD_BUILD_BENCH=ON >/dev/null
-cmake --build build/bench --target rymd_bench rymd_tournament -j "$(nproc)" >/dev/null
+cmake --build build/bench --target rymd_bench rymd_tournament -j "$jobs" >/dev/null
 
 tournament=build/bench/bench/rymd_tournament
-# Each pairing from its own start clock, so no two share a game.
-$tournament hard random --games "$games" --clock 1000
-$tournament normal random --games "$games" --clock 2000
-$tournament easy random --games "$games" --clock 3000
-$tournament hard easy --games "$games" --clock 4000
-$tournament easy hard --games "$games" --clock 5000
-$tournament hard hard --games "$games" --clock 6000
+for pairing in "beginner easy" "good normal" "good hard" "hard normal" "hard hard" \
+    "easy easy" "normal normal" "auto beginner" "auto good" "auto auto"; do
+    # shellcheck disable=SC2086
+    $tournament $pairing --games "$games" --jobs "$jobs" --both-ways --clock 7000
+done
 
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT

@@ -87,7 +87,7 @@ TEST(Options, RefusesWithAMessageNamingTheOption) {
          "--clock must be seconds since midnight, 0 to below 86400, not '86400'"},
         {{"--computer", "3"}, "--computer must be 1, 2 or both, not '3'"},
         {{"--computer", "both", "--level", "Hard"},
-         "--level must be easy, normal or hard, not 'Hard'"},
+         "--level must be easy, normal, hard or auto, not 'Hard'"},
         // Online: one side hosts, the other joins, each flying its own ship.
         {{"--headless", "--host", "5000", "--join", "h:5000"},
          "--host and --join do not go together: one side hosts, the other joins"},
@@ -166,6 +166,11 @@ TEST(Options, AcceptsWhatTheDocsShow) {
          Mode::window,
          [](const Options& o) {
              return !o.window.computer.seat(2) && o.window.computer.seat(1) == Level::hard;
+         }},
+        {{"--computer", "2", "--level", "auto"},
+         Mode::window,
+         [](const Options& o) {
+             return !o.window.computer.seat(1) && o.window.computer.seat(2) == Level::adaptive;
          }},
         {{"--level", "easy", "--computer", "both"},
          Mode::window,

@@ -73,6 +73,7 @@ TEST(PilotKeys, OnlyItsOwnKeysAtMostOneAPilotATickAndTheSpaceBarOnlyInADemonstra
         if (play.demonstration()) allowed.insert(' ');
         std::size_t scriptKeys = 0;
         int pilotKeys = 0;
+        std::int64_t lastKeyAt[3] = {-100, -100, -100};
         for (const auto& [tick, keys] : joined) {
             int perPlayer[3] = {0, 0, 0};
             for (const char key : keys) {
@@ -84,7 +85,11 @@ TEST(PilotKeys, OnlyItsOwnKeysAtMostOneAPilotATickAndTheSpaceBarOnlyInADemonstra
                 ASSERT_TRUE(allowed.count(key)) << "tick " << tick << " key '" << key << "'";
                 ++pilotKeys;
                 if (key == ' ') continue;
-                ++perPlayer[key >= '7' || key == '0' ? 2 : 1];
+                const int player = key >= '7' || key == '0' ? 2 : 1;
+                ++perPlayer[player];
+                // No faster than a person's fingers, at any level.
+                EXPECT_GE(tick - lastKeyAt[player], 3) << "tick " << tick;
+                lastKeyAt[player] = tick;
             }
             EXPECT_LE(perPlayer[1], 1) << "tick " << tick;
             EXPECT_LE(perPlayer[2], 1) << "tick " << tick;
@@ -160,6 +165,13 @@ Ship ship(int x, int y, int heading, std::int16_t turn = flyStraight) {
 }
 
 // The first key the pilot presses while the situation stands for `frames` frames.
+// The frames a level may take to act on something it sees as a bout begins: the moment it
+// takes to get going, how late it sees, and its reaction.
+int reactionOf(Level level) {
+    const Skill skill = skillOf(level);
+    return skill.openingDelay + skill.seeLate + skill.thinkEvery + skill.thinkJitter + 1;
+}
+
 std::optional<char> firstKey(const GameState& game, int player, Level level, int frames) {
     Pilot pilot(player, level, 43200);
     for (int frame = 0; frame < frames; ++frame) {
@@ -206,11 +218,10 @@ TEST(PilotSituations, AMissileOnACollisionCourse) {
         Level level;
         bool dodges;
     };
-    for (const Case& c :
-         {Case{Level::hard, true}, Case{Level::normal, true}, Case{Level::easy, false}}) {
+    for (const Case& c : {Case{Level::hard, true}, Case{Level::easy, false}}) {
         SCOPED_TRACE(nameOf(c.level));
         // Long enough for every level to see it; the key must still be in time.
-        const auto key = firstKey(game, 2, c.level, 12);
+        const auto key = firstKey(game, 2, c.level, 12 + reactionOf(c.level));
         if (c.dodges) {
             ASSERT_TRUE(key == '7' || key == '9') << "no turn away";
             EXPECT_FALSE(struckAfter(game, key));
@@ -228,13 +239,13 @@ TEST(PilotSituations, AnOpponentDeadAheadIsShotAtOnceByEveryLevel) {
         Level level;
         int within;  // frames: its reaction time
     };
-    for (const Case& c : {Case{Level::hard, 1}, Case{Level::normal, 1}, Case{Level::easy, 13}}) {
+    for (const Case& c : {Case{Level::hard, 1}, Case{Level::normal, 1}, Case{Level::easy, 1}}) {
         SCOPED_TRACE(nameOf(c.level));
-        EXPECT_EQ(firstKey(game, 1, c.level, c.within), '4');
+        EXPECT_EQ(firstKey(game, 1, c.level, c.within + reactionOf(c.level)), '4');
     }
     // The same shot from behind a shield is no reason to hold fire.
     game.ships[2].tinted = yes;
-    EXPECT_EQ(firstKey(game, 1, Level::hard, 1), '4');
+    EXPECT_EQ(firstKey(game, 1, Level::hard, reactionOf(Level::hard)), '4');
 }
 
 TEST(PilotSituations, ABoxNearbyIsFetchedWithinTheLevelsReach) {
@@ -255,7 +266,7 @@ TEST(PilotSituations, ABoxNearbyIsFetchedWithinTheLevelsReach) {
                      std::to_string(c.boxY));
         game.items[2] =
             BonusItem{static_cast<std::int16_t>(c.boxX), static_cast<std::int16_t>(c.boxY), yes};
-        EXPECT_EQ(firstKey(game, 1, c.level, 13), c.fetches ? '1' : '3');
+        EXPECT_EQ(firstKey(game, 1, c.level, 13 + reactionOf(c.level)), c.fetches ? '1' : '3');
     }
 }
 
@@ -266,8 +277,71 @@ TEST(PilotSituations, TheOtherShipHeadOnIsAvoided) {
     game.ships[2] = ship(272, 240, 180);
     for (const Level level : {Level::hard, Level::normal, Level::easy}) {
         SCOPED_TRACE(nameOf(level));
-        const auto key = firstKey(game, 1, level, 8);
+        const auto key = firstKey(game, 1, level, 8 + reactionOf(level));
         EXPECT_TRUE(key == '1' || key == '3') << "it flew straight on";
+    }
+}
+
+// Two ships flying side by side, the other never steering: a pilot that only ever sees a
+// chance a few frames ahead once waited for it for a whole game. Whatever it sees, within 20
+// seconds with its missile free it lets one go.
+TEST(PilotSituations, ASideBySideStandOffEndsInAShotAtEveryLevel) {
+    GameState game = inPlay();
+    game.ships[1] = ship(300, 200, 90);
+    game.ships[2] = ship(340, 200, 90);
+    for (const Level level : {Level::easy, Level::normal, Level::hard, Level::adaptive}) {
+        SCOPED_TRACE(nameOf(level));
+        Pilot pilot(2, level, 43200);
+        int firedAt = -1;
+        for (int frame = 0; frame < 20 * 60 + 60 && firedAt < 0; ++frame) {
+            if (pilot.decide(game, 2) == '0') firedAt = frame;
+        }
+        EXPECT_GE(firedAt, 0) << "never fired";
+    }
+}
+
+// The auto level after each point: it judges its opponent by how near their shots come and
+// leans the way the points go, always between easy and hard.
+TEST(PilotAuto, MovesAfterEachPointTowardsWhatKeepsTheScoreClose) {
+    struct Opponent {
+        const char* name;
+        int apart;  // pixels their shots pass by; 0: they never fire
+        int shotsAPoint;
+        std::vector<int> scorers;  // who scores each point in turn
+        Level endsAt;
+    };
+    const Opponent opponents[] = {
+        {"wild shots, every point lost", 150, 2, {1, 1, 1}, Level::easy},
+        {"never a shot, every point lost", 0, 0, {1, 1, 1}, Level::easy},
+        {"wild shots, points shared", 150, 3, {1, 2, 1, 2}, Level::easy},
+        {"grazing shots, every point won", 6, 1, {2, 2, 2}, Level::hard},
+        {"grazing shots, points shared", 6, 2, {1, 2, 1, 2}, Level::hard},
+        {"grazing shots, every point lost: a lead softens it", 6, 1, {1, 1, 1, 1}, Level::normal},
+    };
+    for (const Opponent& opponent : opponents) {
+        SCOPED_TRACE(opponent.name);
+        Pilot pilot(1, Level::adaptive, 43200);
+        GameState game = inPlay();
+        game.ships[1] = ship(320, 240, 0);
+        game.ships[2] = ship(100, 100, 0);
+        pilot.decide(game, 1);
+        EXPECT_EQ(pilot.strengthNow(), "auto: normal");
+        for (const int scorer : opponent.scorers) {
+            for (int shot = 0; shot < opponent.shotsAPoint && opponent.apart > 0; ++shot) {
+                game.ships[2].missileLive = yes;
+                game.missiles[2].x = static_cast<std::int16_t>(320 + opponent.apart);
+                game.missiles[2].y = 240;
+                pilot.decide(game, 1);
+                game.ships[2].missileLive = no;
+                pilot.decide(game, 1);
+            }
+            game.scores[scorer] += 1;
+            pilot.decide(game, 1);
+            EXPECT_GE(pilot.strength(), 0.0f);
+            EXPECT_LE(pilot.strength(), 1.0f);
+        }
+        EXPECT_EQ(levelNear(pilot.strength()), opponent.endsAt) << pilot.strength();
+        EXPECT_EQ(pilot.strengthNow(), std::string("auto: ") + nameOf(opponent.endsAt));
     }
 }
 

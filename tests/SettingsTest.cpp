@@ -83,6 +83,21 @@ TEST(Settings, ABadKeysLineIsPassedOverWhole) {
               "rymdduell: f:2: --keys: 1=p: that key is the window's (P pauses), passed over\n");
 }
 
+TEST(Settings, ALevelLineTakesAutoAndRefusesWhatIsNoLevel) {
+    Options options = parsed({"--computer", "2"});
+    std::ostringstream warnings;
+    applySettings(options, "level auto\n", "f", warnings);
+    EXPECT_EQ(warnings.str(), "");
+    EXPECT_EQ(options.window.computer.seats[1], Level::adaptive);
+    EXPECT_FALSE(options.window.computer.seats[0]);
+    Options refused = parsed({"--computer", "2"});
+    applySettings(refused, "level expert\n", "f", warnings);
+    EXPECT_EQ(refused.window.computer.seats[1], Level::normal);
+    EXPECT_EQ(warnings.str(),
+              "rymdduell: f:1: --level must be easy, normal, hard or auto, not 'expert', passed "
+              "over\n");
+}
+
 TEST(Settings, TheOptionsSayWhatIsWrong) {
     const struct {
         std::vector<std::string> args;

@@ -196,7 +196,7 @@ for bad in "--computer 3" "--computer" "--computer both --level expert" "--level
     expect_err "bad pilot option: $bad" "--help"
 done
 check "a level names the levels" 2 "$bin" --headless --computer 2 --level Hard
-expect_err "a level names the levels" "easy, normal or hard"
+expect_err "a level names the levels" "easy, normal, hard or auto"
 check "a pilot in a replay" 2 "$bin" --computer 2 --replay game.rec
 expect_err "a pilot in a replay" "--computer does not work with --replay"
 check "a demonstration" 0 "$bin" --headless --computer both --level hard --clock 7000 \
@@ -207,6 +207,13 @@ check "a demonstration replayed" 0 "$bin" --headless --script demo.rec --state r
     --screenshot replay.png
 cmp -s demo.json replay.json && cmp -s demo.png replay.png ||
     fail "the demonstration's recording replays to another end without the pilots"
+check "an auto level's demonstration" 0 "$bin" --headless --computer both --level auto \
+    --clock 7100 --record auto.rec --state auto.json
+grep -q '"end": "terminated"' auto.json ||
+    fail "an auto level's demonstration did not play to a winner: $(head -3 auto.json)"
+check "an auto level's game replayed" 0 "$bin" --headless --script auto.rec --state auto-again.json
+cmp -s auto.json auto-again.json ||
+    fail "the auto level's recording replays to another end without the pilots"
 printf '0 space\n' >title.txt
 check "a person who never plays" 0 "$bin" --headless --script title.txt --computer 2 \
     --ticks 4000 --state lone.json

@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "state/GameState.h"
 #include "pilot/Level.h"
 #include "pilot/Pilot.h"
+#include "pilot/ShipPlayer.h"
 
 namespace rymd {
 
@@ -42,6 +45,10 @@ class ComputerPilots {
     // Each pilot's chance comes from the run's start clock: a run with pilots repeats exactly
     // from its clock, pace and keys like any other.
     ComputerPilots(const GameState& game, const ComputerPlay& play, double startClock, int fps);
+    // Whoever `players` holds plays each ship (the benchmarks' models of people); with both
+    // seats taken, it closes the waits as a demonstration does.
+    ComputerPilots(const GameState& game, std::array<std::unique_ptr<ShipPlayer>, 2> players,
+                   int fps);
 
     // A tick begins; lastTickWasFrame: the tick that just ended showed a frame of play (a
     // beginFrame came before its showFrame), rather than a pass of the title or a wait for the
@@ -50,13 +57,23 @@ class ComputerPilots {
 
     // In a demonstration every wait for the space bar ends after about two seconds, so a wait
     // never runs out of keys.
-    bool closesWaits() const { return play_.demonstration() || play_.closesWaits; }
+    bool closesWaits() const { return closesWaits_; }
     const ComputerPlay& play() const { return play_; }
+    // How well the computer at `player`'s keys flies now, "" for a person: an auto level
+    // names the level it has come to. A front end's title asks after each tick.
+    std::string strengthOf(int player) const;
+    // The fixed level nearest to how well the computer at `player`'s keys flies now.
+    std::optional<Level> levelNow(int player) const;
+    // Counts the moves of every auto level so far: a front end redraws its line when it changes.
+    int strengthMoves() const { return strengthMoves_; }
 
   private:
     const GameState& game_;
     ComputerPlay play_;
-    std::array<std::optional<Pilot>, 2> pilots_;
+    std::array<std::unique_ptr<ShipPlayer>, 2> pilots_;
+    bool closesWaits_;
+    std::array<std::string, 2> strengths_;
+    int strengthMoves_ = 0;
     int waitTicks_;        // ticks a demonstration lets a title or a box stand
     int ticksWaited_ = 0;  // ticks since the last frame of play
 };

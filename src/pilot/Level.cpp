@@ -1,11 +1,36 @@
 #include "pilot/Level.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace rymd {
+namespace {
+
+// The three levels as points on one scale; a strength between two is flown in between.
+struct Anchor {
+    float seeLate, thinkEvery, thinkJitter, planEvery, noticeAfter, noticeJitter, dodgeOdds,
+        aimSlack, aimError, lead, aimAhead, aimStep, shotFrames, boxReach, straightWithin,
+        openingDelay, keyGap;
+};
+
+// A beginner: looks up now and then, misjudges its aim, fires at what looks about right,
+// gets out of the way of a missile now and then, and drifts rather than turning at every
+// trifle.
+constexpr Anchor easyAnchor{24, 10, 8, 16, 30, 20, 0.1f, 16, 15, 0.0f, 10, 5, 24, 120, 16, 60, 6};
+constexpr Anchor normalAnchor{2, 2, 2, 3, 6, 6, 0.95f, 0, 0, 1.0f, 45, 3, 36, 300, 6, 40, 4};
+constexpr Anchor hardAnchor{0, 1, 1, 2, 0, 1, 1.0f, 0, 0, 1.0f, 60, 2, 40, 800, 4, 40, 3};
+
+float between(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+
+}  // namespace
 
 std::optional<Level> levelNamed(std::string_view name) {
     if (name == "easy") return Level::easy;
     if (name == "normal") return Level::normal;
     if (name == "hard") return Level::hard;
+    if (name == "auto") return Level::adaptive;
     return std::nullopt;
 }
 
@@ -15,52 +40,56 @@ const char* nameOf(Level level) {
             return "easy";
         case Level::normal:
             return "normal";
-        default:
+        case Level::hard:
             return "hard";
+        default:
+            return "auto";
     }
 }
 
-Skill skillOf(Level level) {
+float strengthOf(Level level) {
     switch (level) {
         case Level::easy:
-            // A beginner: looks up now and then, fires when the shot looks about right and
-            // never gets out of the way.
-            return {.thinkEvery = 6,
-                    .thinkJitter = 6,
-                    .planEvery = 12,
-                    .noticeAfter = 30,
-                    .dodges = false,
-                    .trustsShield = false,
-                    .aimSlack = 18,
-                    .aimAhead = 20,
-                    .aimStep = 5,
-                    .shotFrames = 30,
-                    .boxReach = 150};
-        case Level::normal:
-            return {.thinkEvery = 2,
-                    .thinkJitter = 2,
-                    .planEvery = 6,
-                    .noticeAfter = 10,
-                    .dodges = true,
-                    .trustsShield = false,
-                    .aimSlack = 0,
-                    .aimAhead = 30,
-                    .aimStep = 5,
-                    .shotFrames = 36,
-                    .boxReach = 300};
+            return 0.0f;
+        case Level::hard:
+            return 1.0f;
         default:
-            return {.thinkEvery = 1,
-                    .thinkJitter = 0,
-                    .planEvery = 3,
-                    .noticeAfter = 3,
-                    .dodges = true,
-                    .trustsShield = true,
-                    .aimSlack = 0,
-                    .aimAhead = 45,
-                    .aimStep = 3,
-                    .shotFrames = 45,
-                    .boxReach = 800};
+            return 0.5f;
     }
+}
+
+Level levelNear(float strength) {
+    if (strength < 0.25f) return Level::easy;
+    if (strength < 0.75f) return Level::normal;
+    return Level::hard;
+}
+
+Skill skillAt(float strength) {
+    const float s = std::clamp(strength, 0.0f, 1.0f);
+    const Anchor& from = s < 0.5f ? easyAnchor : normalAnchor;
+    const Anchor& to = s < 0.5f ? normalAnchor : hardAnchor;
+    const float t = s < 0.5f ? s * 2 : (s - 0.5f) * 2;
+    auto at = [&](float Anchor::*field) {
+        return static_cast<int>(std::lround(between(from.*field, to.*field, t)));
+    };
+    return {.seeLate = at(&Anchor::seeLate),
+            .thinkEvery = at(&Anchor::thinkEvery),
+            .thinkJitter = at(&Anchor::thinkJitter),
+            .planEvery = at(&Anchor::planEvery),
+            .noticeAfter = at(&Anchor::noticeAfter),
+            .noticeJitter = at(&Anchor::noticeJitter),
+            .dodgeOdds = between(from.dodgeOdds, to.dodgeOdds, t),
+            .trustsShield = s >= 0.8f,
+            .aimSlack = at(&Anchor::aimSlack),
+            .aimError = at(&Anchor::aimError),
+            .lead = between(from.lead, to.lead, t),
+            .aimAhead = at(&Anchor::aimAhead),
+            .aimStep = at(&Anchor::aimStep),
+            .shotFrames = at(&Anchor::shotFrames),
+            .boxReach = at(&Anchor::boxReach),
+            .straightWithin = at(&Anchor::straightWithin),
+            .openingDelay = at(&Anchor::openingDelay),
+            .keyGap = at(&Anchor::keyGap)};
 }
 
 }  // namespace rymd

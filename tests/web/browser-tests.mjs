@@ -973,6 +973,36 @@ async function endOfKeysTests() {
   }
 }
 
+// An auto level says under the picture where it has come to: normal at first, then, after the
+// points it wins against a ship that never fires, the level it has moved to.
+async function autoLevelLineTests() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    // The computer wins its first point within 600 ticks; spaces close the title and the boxes.
+    const spaces = Array.from({length: 40}, (_, i) => `${i * 240} space`).join('\n');
+    await page.goto(`${site}/?computer=2&level=auto&fps=240&clock=7000&script=` +
+                    encodeURIComponent(spaces + '\n'));
+    await waitFor(page, () => RymdPage.ready, 'the game');
+    const first = await textOf(page, 'seats');
+    check('an auto level starts at normal, said in Swedish',
+          first === 'Spelare 1: du · Spelare 2: datorn (auto: normal)', first);
+    await page.click('#gate');
+    let moved = '';
+    try {
+      await waitFor(page, (was) => document.getElementById('seats').textContent !== was,
+                    'the auto level to move', 20000, first);
+      moved = await textOf(page, 'seats');
+    } catch (error) {
+      moved = error.message;
+    }
+    check('after a point the line says where the auto level has come to',
+          /^Spelare 1: du · Spelare 2: datorn \(auto: (lätt|svår)\)$/.test(moved), moved);
+  } finally {
+    await browser.close();
+  }
+}
+
 // Links the page must refuse with a message as it refuses other bad ones, and the largest
 // ?ticks headless takes, which it must not.
 async function badLinkTests() {
@@ -1417,7 +1447,8 @@ const groups = [['keyboard', keyboardTests], ['touch', touchTests],
                 ['kept keys', keptKeysTests],
                 ['sound', soundTests], ['loading', loadingTests],
                 ['dropped files', droppedFileTests], ['big recordings', bigRecordingTests],
-                ['end of keys', endOfKeysTests], ['bad links', badLinkTests],
+                ['end of keys', endOfKeysTests], ['auto level', autoLevelLineTests],
+                ['bad links', badLinkTests],
                 ['recording bytes', recordingBytesTests], ['icon', iconTests],
                 ['start keys', startKeyTests], ['smoothness', smoothnessTests],
                 ['audio rests', audioRestTests], ['share', shareTests], ['web app', webAppTests]];

@@ -57,7 +57,7 @@ std::string titleOf(const KeyBindings& bindings, bool replay, const ComputerPilo
     const char* const ending = " · mellanslag fortsätter · q avslutar";
     const std::array<std::string, 2> keys{keysText(bindings.playerKeys(1)),
                                           keysText(bindings.playerKeys(2))};
-    if (computer) return "Rymdduell — " + seatsLine(computer->play(), keys) + ending;
+    if (computer) return "Rymdduell — " + seatsLine(*computer, keys) + ending;
     return "Rymdduell — Spelare 1: " + keys[0] + " · Spelare 2: " + keys[1] + ending;
 }
 
@@ -211,6 +211,12 @@ void SdlPlatform::holdUntilDeadline(bool wakeOnKey) {
     if (window_.gone()) closed_ = true;
     if (closed_) ledger_.stop(RunEnd::closed);
     ledger_.endTick();
+    // An auto level has moved after a point: the title says how well it flies now.
+    if (computer_ && computer_->strengthMoves() != strengthMovesShown_) {
+        strengthMovesShown_ = computer_->strengthMoves();
+        title_ = titleOf(bindings_, watching_, computer_);
+        if (titleBackAt_ == 0) window_.setTitle(title_.c_str());
+    }
 }
 
 void SdlPlatform::holdWhilePaused() {

@@ -130,6 +130,7 @@ class SdlPlatform final : public Platform {
     bool watching_;  // a replay plays the game; of the keyboard only q and Esc count
     RecordingFile* record_;
     ComputerPilots* computer_;
+    int strengthMovesShown_ = 0;  // the computer's strength moves the title has shown
     std::string title_;  // says who flies which ship
     KeyScript joined_;   // every key that joined the game: a clip replays them from the start
     ClipInBackground clip_;

@@ -64,7 +64,7 @@ std::variant<WebPlay, std::string> playOfLink(const LinkParam& param,
         return joined({"?computer=", *computerText, ": the computer flies 1, 2 or both"});
     }
     const auto level = levelText ? levelNamed(*levelText) : std::optional<Level>(Level::normal);
-    if (!level) return joined({"?level=", *levelText, ": easy, normal or hard"});
+    if (!level) return joined({"?level=", *levelText, ": easy, normal, hard or auto"});
     if (levelText && !computerText) return "?level works only with ?computer";
     if (computerText && recording) {
         return "?computer does not work with a recording: it holds the computer's keys already";

@@ -270,6 +270,11 @@ int main() {
         if (play.computer.any()) computer.emplace(game, play.computer, play.clock, play.fps);
         const bool still = play.still;
         WebPlatform platform(std::move(play), computer ? &*computer : nullptr);
+        if (computer) {
+            // An auto level starts each game afresh at normal, and the line follows its moves.
+            page::seats(seatsLine(*computer));
+            platform.strengthMoved = [&] { page::seats(seatsLine(*computer)); };
+        }
         MixingRandom random;
         Screen screen(platform, random);
         const double began = page::now();

@@ -38,6 +38,7 @@ WebPlatform::WebPlatform(WebPlay play, ComputerPilots* computer)
           KeySchedule(std::move(play_.keys)), rulesOf(play_),
           [](std::int64_t tick, char key) { page::keyJoined(recordingKeyLine(tick, key)); },
           computer),
+      computer_(computer),
       rgba_(
           std::make_unique<std::uint32_t[]>(std::size_t{Framebuffer::width} * Framebuffer::height)),
       shown_(std::make_unique<Framebuffer>()),
@@ -94,6 +95,10 @@ void WebPlatform::endTick(bool wakeOnKey) {
     }
     if (page::recordingWaiting()) ledger_.stop(RunEnd::dropped);
     ledger_.endTick();
+    if (computer_ && computer_->strengthMoves() != strengthMovesShown_) {
+        strengthMovesShown_ = computer_->strengthMoves();
+        if (strengthMoved) strengthMoved();
+    }
 }
 
 void WebPlatform::stop(RunEnd end) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@ class WebPlatform final : public Platform {
     // the queue as each tick begins, as the window's do.
     // The play's keys move into the platform: a big recording is held once, not twice.
     explicit WebPlatform(WebPlay play, ComputerPilots* computer = nullptr);
+    // Called when an auto level has moved, so the page's line can say how well it flies now.
+    std::function<void()> strengthMoved;
 
     std::optional<char> pollKey() override { return ledger_.pollKey(); }
     double secondsSinceMidnight() override { return ledger_.secondsSinceMidnight(); }
@@ -55,6 +58,8 @@ class WebPlatform final : public Platform {
 
     WebPlay play_;
     TickLedger ledger_;
+    ComputerPilots* computer_;
+    int strengthMovesShown_ = 0;  // the computer's strength moves the page's line has shown
 
     std::unique_ptr<std::uint32_t[]> rgba_;  // the picture as the canvas takes it
     std::unique_ptr<Framebuffer> shown_;
