@@ -353,8 +353,11 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
             return std::string(spec->name) + " is given more than once";
         given.push_back(spec);
         if (spec->takesValue) {
-            if (auto error = applyValue(spec->name, option->results().front(), options, chosen))
-                return *error;
+            const std::string& value = option->results().front();
+            if (auto error = applyValue(spec->name, value, options, chosen)) return *error;
+            const std::string name = spec->name;
+            if (name == "--volume" || name == "--level" || name == "--pad-player")
+                options.window.firstChoices.emplace_back(name.substr(2), value);
         }
     }
     const bool headless = seen.count("--headless") > 0;
