@@ -53,7 +53,8 @@ const char* const usageText =
     "The window reads its settings from $XDG_CONFIG_HOME/rymdduell/settings (by default\n"
     "~/.config/rymdduell/settings): one \"NAME VALUE\" a line, as --NAME VALUE (keys, scale,\n"
     "fullscreen yes|no, mute yes|no, volume, present, pad-player, level); the command line\n"
-    "wins. M and F11 in the window are kept there.\n"
+    "wins for its run. M, F11, F2's keys and the zoom the window is resized to are kept\n"
+    "there, and the first --volume, --level or --pad-player when the file has none.\n"
     "\n"
     "Headless options:\n"
     "  --script FILE    keys, one a line as \"TICK KEY\"; KEY is one printable character\n"
@@ -354,8 +355,11 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
             return std::string(spec->name) + " is given more than once";
         given.push_back(spec);
         if (spec->takesValue) {
-            if (auto error = applyValue(spec->name, option->results().front(), options, chosen))
-                return *error;
+            const std::string& value = option->results().front();
+            if (auto error = applyValue(spec->name, value, options, chosen)) return *error;
+            const std::string name = spec->name;
+            if (name == "--volume" || name == "--level" || name == "--pad-player")
+                options.window.firstChoices.emplace_back(name.substr(2), value);
         }
     }
     const bool headless = seen.count("--headless") > 0;

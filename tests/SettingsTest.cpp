@@ -143,6 +143,51 @@ TEST(SettingsFile, ASettingChangedKeepsEveryOtherLine) {
     EXPECT_EQ(fresh.substr(fresh.size() - 9), "mute yes\n");
 }
 
+TEST(SettingsFile, WhatARunLeavesInTheFile) {
+    const std::string mine = "# mine\nvolume 40\nmute no\nlevel easy\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        RunChanges run;
+        std::string left;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed, nothing chosen: the same text", mine, {}, mine},
+        {"what the player changed is written over the file's line",
+         mine,
+         {{{"mute", "yes"}, {"scale", "3"}}, {}},
+         "# mine\nvolume 40\nmute yes\nlevel easy\nscale 3\n"},
+        {"the command line beats the file for the run only",
+         mine,
+         {{}, {{"volume", "70"}, {"level", "hard"}}},
+         mine},
+        {"the command line's first choice is kept where the file has none",
+         "# mine\nmute no\n",
+         {{}, {{"volume", "70"}, {"pad-player", "2"}}},
+         "# mine\nmute no\nvolume 70\npad-player 2\n"},
+        {"changed and chosen at once, other lines as they were",
+         "keys 1=a\n#note\nlevel easy\n",
+         {{{"fullscreen", "yes"}}, {{"level", "hard"}, {"volume", "10"}}},
+         "keys 1=a\n#note\nlevel easy\nfullscreen yes\nvolume 10\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(withRunChanges(c.text, c.run), c.left) << c.name;
+    }
+    // No file yet: it begins with the line saying what it is.
+    const std::string fresh = withRunChanges("", {{}, {{"volume", "70"}}});
+    EXPECT_EQ(fresh.substr(0, 2), "# ");
+    EXPECT_EQ(fresh.substr(fresh.size() - 10), "volume 70\n");
+}
+
+TEST(Settings, TheCommandLinesFirstChoicesAreItsOwnWords) {
+    const Options o = parsed({"--scale", "2", "--volume", "30", "--computer", "2", "--level",
+                              "hard", "--mute", "--pad-player", "2"});
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"volume", "30"}, {"level", "hard"}, {"pad-player", "2"}};
+    EXPECT_EQ(o.window.firstChoices, expected);
+    EXPECT_TRUE(parsed({"--scale", "2", "--fullscreen"}).window.firstChoices.empty());
+}
+
 class SettingsFileOnDisk : public test::TempFolderTest {};
 
 TEST_F(SettingsFileOnDisk, WrittenWholeIntoFoldersMadeForIt) {

@@ -533,6 +533,42 @@ async function keptKeysTests() {
   }
 }
 
+// M and ?level are kept as the keys are: after a reload the sound is still off and the
+// computer flies at the level last linked; a link's own level beats the kept one.
+async function keptSettingsTests() {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    const seats = () => page.evaluate(() => document.getElementById('seats').textContent);
+    const ready = () => waitFor(page, () => RymdPage.firstPictureAt !== null, 'the first picture');
+    await page.goto(site + '/?computer=2&level=hard');
+    await ready();
+    const hard = await seats();
+    check('the sound is on at first', await page.evaluate(() => !RymdPage.muted));
+    await page.click('#gate');
+    await page.keyboard.press('KeyM');
+    await sleep(100);
+    check('M turns the sound off', await page.evaluate(() => RymdPage.muted));
+    await page.goto(site + '/?computer=2');
+    await ready();
+    check('the sound is still off after a reload', await page.evaluate(() => RymdPage.muted));
+    check('the level is kept after a reload', await seats() === hard, await seats());
+    await page.click('#gate');
+    await page.keyboard.press('KeyM');
+    await sleep(100);
+    await page.goto(site + '/?computer=2&level=easy');
+    await ready();
+    const easy = await seats();
+    check('the link\'s level beats the kept one', easy !== hard, easy);
+    check('M again is kept as sound on', await page.evaluate(() => !RymdPage.muted));
+    await page.goto(site + '/?computer=2');
+    await ready();
+    check('and the link\'s level is the one kept next', await seats() === easy, await seats());
+  } finally {
+    await browser.close();
+  }
+}
+
 // P, Pause and a hidden page hold the ticks with "Paus" over the picture until P, Pause or a
 // game key; F1 lays the help over it; Esc ends the game. Neither overlay is ever in the
 // game's picture, and the game played is the game headless plays from its recording.
@@ -1444,7 +1480,7 @@ const groups = [['keyboard', keyboardTests], ['touch', touchTests],
                 ['upright tablet', uprightTabletGame], ['touch hit', touchHitTests],
                 ['recordings', recordingTests],
                 ['pause, help and Esc', pauseHelpEscTests], ['pads', padTests],
-                ['kept keys', keptKeysTests],
+                ['kept keys', keptKeysTests], ['kept settings', keptSettingsTests],
                 ['sound', soundTests], ['loading', loadingTests],
                 ['dropped files', droppedFileTests], ['big recordings', bigRecordingTests],
                 ['end of keys', endOfKeysTests], ['auto level', autoLevelLineTests],

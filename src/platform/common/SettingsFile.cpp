@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -89,6 +90,19 @@ std::string withSetting(std::string_view text, const std::string& name, const st
         out += '\n';
     }
     if (!written && !value.empty()) out += name + " " + value + "\n";
+    return out;
+}
+
+std::string withRunChanges(std::string_view text, const RunChanges& run) {
+    std::string out(text);
+    for (const auto& [name, value] : run.changed) out = withSetting(out, name, value);
+    std::vector<int> damaged;
+    const std::vector<SettingLine> held = settingLines(out, damaged);
+    for (const auto& [name, value] : run.chosen) {
+        const bool kept = std::any_of(held.begin(), held.end(),
+                                      [&](const SettingLine& line) { return line.name == name; });
+        if (!kept) out = withSetting(out, name, value);
+    }
     return out;
 }
 

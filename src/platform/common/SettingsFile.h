@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -33,6 +34,17 @@ std::vector<SettingLine> settingLines(std::string_view text, std::vector<int>& d
 // An empty VALUE drops NAME's lines: the default stands.
 // An empty text begins with the line saying what the file is.
 std::string withSetting(std::string_view text, const std::string& name, const std::string& value);
+
+// What one run in the window leaves in the file. What the player changed in the game (M, F11,
+// the zoom the window was left at) is written, over any line of its name. What the command
+// line chose is for that run only, except where the file holds no line of its name yet: the
+// first choice of a setting the game has no control for (volume, level, pad-player) is kept.
+struct RunChanges {
+    std::vector<std::pair<std::string, std::string>> changed;  // NAME, VALUE
+    std::vector<std::pair<std::string, std::string>> chosen;   // NAME, VALUE
+};
+// The text as the run leaves it; the same text when there is nothing to keep.
+std::string withRunChanges(std::string_view text, const RunChanges& run);
 
 // The file's text; nothing when there is no file; a message when one cannot be read.
 std::variant<std::optional<std::string>, std::string> readSettingsFile(const std::string& path);

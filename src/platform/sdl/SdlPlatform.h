@@ -62,6 +62,7 @@ class SdlPlatform final : public Platform {
     // As the players left them, M and F11 pressed or not.
     bool muted() const { return audio_.muted(); }
     bool fullscreen() const { return fullscreen_; }
+    std::optional<int> zoomChosen() const { return window_.zoomChosen(); }
     std::int64_t frames() const { return ledger_.frames(); }
     std::int64_t tick() const { return ledger_.tick(); }
 

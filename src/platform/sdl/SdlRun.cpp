@@ -26,24 +26,36 @@ std::string onlineStats(const net::LockstepSession& session) {
     return line;
 }
 
+const char* yesNo(bool on) {
+    return on ? "yes" : "no";
+}
+
 // What the players changed in the window that they keep: the sound on or off (M), full
-// screen or not (F11). Said in one line if the file cannot take it; the run's status stands.
-void keepChanges(const WindowSettings& settings, bool muted, bool fullscreen,
+// screen or not (F11), the zoom they resized the window to; and the command line's first
+// choice of what the game has no control for. Said in one line if the file cannot take it;
+// the run's status stands. The file is left alone when nothing in it would change.
+void keepChanges(const WindowSettings& settings, const SdlPlatform& platform,
                  std::ostream& errors) {
     if (!settings.settingsFile) return;
-    if (muted == settings.mute && fullscreen == settings.fullscreen) return;
+    RunChanges run;
+    run.chosen = settings.firstChoices;
+    if (platform.muted() != settings.mute)
+        run.changed.emplace_back("mute", yesNo(platform.muted()));
+    if (platform.fullscreen() != settings.fullscreen)
+        run.changed.emplace_back("fullscreen", yesNo(platform.fullscreen()));
+    if (const auto zoom = platform.zoomChosen())
+        run.changed.emplace_back("scale", std::to_string(*zoom));
+    if (run.changed.empty() && run.chosen.empty()) return;
     const std::string& path = *settings.settingsFile;
     auto read = readSettingsFile(path);
     if (const auto* error = std::get_if<std::string>(&read)) {
         errors << "rymdduell: cannot keep the settings in " << path << ": " << *error << "\n";
         return;
     }
-    std::string text = std::get<std::optional<std::string>>(read).value_or("");
-    if (muted != settings.mute) text = withSetting(text, "mute", muted ? "yes" : "no");
-    if (fullscreen != settings.fullscreen) {
-        text = withSetting(text, "fullscreen", fullscreen ? "yes" : "no");
-    }
-    if (const auto error = writeSettingsFile(path, text)) {
+    const std::string text = std::get<std::optional<std::string>>(read).value_or("");
+    const std::string kept = withRunChanges(text, run);
+    if (kept == text) return;
+    if (const auto error = writeSettingsFile(path, kept)) {
         errors << "rymdduell: cannot keep the settings in " << path << ": " << *error << "\n";
     }
 }
@@ -121,7 +133,7 @@ int runWindow(const WindowSettings& settings, std::ostream& out, std::ostream& e
             netEnd = net->gate->end();
             if (!netEnd.message.empty()) errors << "rymdduell: " << netEnd.message << "\n";
         }
-        keepChanges(settings, platform.muted(), platform.fullscreen(), errors);
+        keepChanges(settings, platform, errors);
 
         OutputReport report(errors);
         if (record) report.written(*settings.record, record->finish(firstTickNotPlayed(run)));

@@ -126,6 +126,7 @@ SdlWindow::SdlWindow(SdlVideo& video, const std::string& title, std::optional<in
         }
     }
     if (zoom.notice) addNotice(*zoom.notice);
+    openedZoom_ = zoom.scale;
 
     try {
         presenter_ = openPresenter(way);
@@ -160,6 +161,18 @@ void SdlWindow::repaint(const Framebuffer& picture) {
 void SdlWindow::toggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+std::optional<int> SdlWindow::zoomChosen() const {
+    if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0)
+        return std::nullopt;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const int zoom = width / Framebuffer::width;
+    const bool whole =
+        zoom > 0 && width == zoom * Framebuffer::width && height == zoom * Framebuffer::height;
+    if (!whole || zoom == openedZoom_) return std::nullopt;
+    return zoom;
 }
 
 void SdlWindow::setTitle(const char* title) {

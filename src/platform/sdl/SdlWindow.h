@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "machine/Framebuffer.h"
 #include "platform/sdl/Presenter.h"
 #include "platform/sdl/WindowSettings.h"
-#include "machine/Framebuffer.h"
 
 struct SDL_Window;
 
@@ -43,6 +43,9 @@ class SdlWindow {
     const std::string& presentedThrough() const { return presenter_->name(); }
 
     void toggleFullscreen();
+    // The whole zoom the player resized the window to, when it is another than the one it
+    // opened at; nothing in full screen, or at a size no whole zoom fills exactly.
+    std::optional<int> zoomChosen() const;
     void setTitle(const char* title);
 
     // Another program destroyed the window: the game ends as if it had been closed.
@@ -60,6 +63,7 @@ class SdlWindow {
     SDL_Window* window_;
     std::unique_ptr<Presenter> presenter_;  // gone before the window
     std::optional<std::string> notice_;
+    int openedZoom_ = 1;
 };
 
 }  // namespace rymd

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "pilot/ComputerPilots.h"
 #include "platform/common/KeyBindings.h"
@@ -31,8 +33,11 @@ struct WindowSettings {
     std::optional<std::string> screenshot;  // the last picture, as headless writes it
     ComputerPlay computer;                  // the ships the computer flies
     KeyBindings keys;                       // the keys each player steers and fires with
-    std::optional<std::string> settingsFile;  // where M and F11 are kept; none: not kept
+    std::optional<std::string> settingsFile;  // where the player's choices are kept; none: not kept
     std::optional<NetPlay> net;               // one side of a game across two machines
+    // The command line's words for the settings the game has no control for (volume, level,
+    // pad-player), as the file would hold them: kept where the file has none of its own.
+    std::vector<std::pair<std::string, std::string>> firstChoices;
 
     // Whether the run leaves something worth having with nobody watching, which alone makes
     // a video driver that shows nothing (dummy, offscreen) worth running on: a replay plays

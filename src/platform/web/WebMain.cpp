@@ -100,7 +100,10 @@ void command(WindowCommand command, bool repeat) {
             break;
         case KeyOutcome::command:
             if (command == WindowCommand::pause) page::setPaused(!page::paused());
-            if (command == WindowCommand::mute) webSound::toggleMute();
+            if (command == WindowCommand::mute) {
+                webSound::toggleMute();
+                page::keep("mute", webSound::muted() ? "yes" : "no");
+            }
             if (command == WindowCommand::help) page::toggleHelp();
             // A game people play ends as its next tick begins, as a closed window's does.
             if (command == WindowCommand::leave) playing->stop(RunEnd::closed);
@@ -225,9 +228,20 @@ int main() {
         page::icon(rgba.data(), picture.size);
     }
     if (page::linkBroken()) return 0;
+    // The computer's level as the link gives it, else as kept from the last ?level, the
+    // link's own beating the kept one. A kept level that no longer reads is passed over.
+    const auto keptLevel = page::kept("level");
+    const LinkParam param = [&](const char* name) {
+        auto value = page::linkParam(name);
+        if (!value && std::string_view(name) == "level" && keptLevel && levelNamed(*keptLevel) &&
+            page::linkParam("computer")) {
+            value = keptLevel;
+        }
+        return value;
+    };
     std::variant<WebPlay, std::string> link;
     try {
-        link = playOfLink(page::linkParam, page::recording(), timeOfDayNow());
+        link = playOfLink(param, page::recording(), timeOfDayNow());
     } catch (const std::bad_alloc&) {
         link = std::string("?replay: the recording is too big for the page's memory");
     }
@@ -235,6 +249,9 @@ int main() {
         page::failed(*error);
         return 0;
     }
+    if (const auto level = page::linkParam("level")) page::keep("level", *level);
+    // The sound as it was left: M is kept.
+    if (page::kept("mute") == "yes") webSound::setMuted(true);
     // ?keys= moves the players' keys, as the window's --keys, and the page keeps them; without
     // it, the keys kept last time. Kept keys that no longer read are forgotten.
     if (const auto moved = page::linkParam("keys")) {

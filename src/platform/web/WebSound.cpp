@@ -17,18 +17,26 @@ namespace {
 
 Synth synth;
 bool live = false;  // the page has asked for samples: the browser lets it play
-bool muted = false;
+bool mutedNow = false;
 
 }  // namespace
 
 void cue(SoundCue cue) {
-    if (live && !muted) synth.start(cue);
+    if (live && !mutedNow) synth.start(cue);
 }
 
 void toggleMute() {
-    muted = !muted;
+    setMuted(!mutedNow);
+}
+
+void setMuted(bool muted) {
+    mutedNow = muted;
     if (muted) synth.silence();
     rymd_sound_muted(muted ? 1 : 0);
+}
+
+bool muted() {
+    return mutedNow;
 }
 
 }  // namespace rymd::webSound

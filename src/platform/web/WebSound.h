@@ -12,5 +12,8 @@ void cue(SoundCue cue);
 
 // M: the sound off, or on again.
 void toggleMute();
+// As the page kept it from the last visit.
+void setMuted(bool muted);
+bool muted();
 
 }  // namespace rymd::webSound
