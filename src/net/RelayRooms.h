@@ -26,10 +26,11 @@ struct RelayLimits {
     // Seat requests (a new room or a code) an address may make in a minute: a stranger
     // guessing codes gets this many tries a minute, among 19^8 codes.
     int joinsPerMinute = 20;
-    // Game packets a peer may send a second (a side sends about one a tick, 240 at most),
-    // with room for a burst after a stall.
-    double packetsPerSecond = 600;
-    double packetBurst = 600;
+    // Game packets a peer may send a second, with room for a burst after a stall. A side in
+    // a window sends about one a tick (240 a second at most); headless games run unpaced, as
+    // fast as the round trip lets them, and go through at about this.
+    double packetsPerSecond = 2000;
+    double packetBurst = 2000;
     // A room nobody spoke in for this long is freed, its peers forgotten.
     std::chrono::seconds silence{60};
     // A room with one side only, waiting for the other, is kept this long.
@@ -77,6 +78,7 @@ class RelayRooms {
     // Frees silent rooms and forgets old join counts; the peers the transport should drop.
     std::vector<PeerId> expire(RelayClock::time_point now);
 
+    bool seated(PeerId peer) const { return peers_.contains(peer); }
     std::size_t rooms() const { return rooms_.size(); }
     const RelayCounts& counts() const { return counts_; }
 
