@@ -79,14 +79,18 @@ const char* const usageText =
     "Online, in a window or headless:\n"
     "  --host PORT      wait for the other player on UDP port PORT (0: any free port, which\n"
     "                   is printed) and fly ship 1\n"
-    "  --join HOST:PORT join the game hosted there and fly ship 2\n"
+    "  --join HOST:PORT join the game hosted there and fly ship 2 (with --room: the relay)\n"
+    "  --room [CODE]    through the relay: alone, a new room, its code printed, ship 1;\n"
+    "                   with a relay's code (8 letters), that room and ship 2\n"
+    "  --relay PORT     run a relay until SIGINT or SIGTERM; no other option goes with it\n"
     "  --input-delay D  ticks between a key and the tick it joins, 1 to 30, or auto (the\n"
     "                   default: from the round trip)\n"
     "  A script or the computer gives only this side's ship's keys (and space and q).\n"
     "\n"
     "Exit status: 0 the game or run ended, 1 an output could not be written or no display,\n"
     "2 bad options or a bad script; online also 3 the other side was not reached, refused\n"
-    "the game, fell silent or the link was lost, 4 the two games went different ways.\n";
+    "the game, fell silent or the link was lost (or the relay refused the room), 4 the two\n"
+    "games went different ways.\n";
 
 namespace {
 
