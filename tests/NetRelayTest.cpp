@@ -165,6 +165,10 @@ TEST(RelayRoomLimits, RoomsAreBoundedAndFreedWhenBothLeaveOrFallSilent) {
     EXPECT_EQ(relay.rooms(), 3u);
     const auto late = relay.receive(7, "a", ask(codes[0]), t0);  // a side gone: no new seat
     EXPECT_EQ(std::get<RelayRefused>(*readRelay(late.at(0).bytes)).why, RelayRefusal::roomFull);
+    // A side that left is a stranger: nothing it sends passes, and it is seated nowhere.
+    EXPECT_TRUE(relay.receive(1, "a", hello(1, 1), t0).empty());
+    EXPECT_EQ(relay.counts().unseated, 1u);
+    EXPECT_FALSE(relay.seated(1));
     relay.left(5);
     relay.left(2);
     EXPECT_EQ(relay.rooms(), 1u);
@@ -174,7 +178,7 @@ TEST(RelayRoomLimits, RoomsAreBoundedAndFreedWhenBothLeaveOrFallSilent) {
     EXPECT_EQ(relay.counts().roomsFreed, 3u);
     // Forgotten peers are strangers now.
     EXPECT_TRUE(relay.receive(3, "a", hello(1, 1), t0 + 60s).empty());
-    EXPECT_EQ(relay.counts().unseated, 1u);
+    EXPECT_EQ(relay.counts().unseated, 2u);
 }
 
 TEST(RelayRoomLimits, AFloodingPeerIsHeldToItsRate) {

@@ -184,7 +184,7 @@ std::vector<RelayRooms::Datagram> RelayRooms::gamePacket(PeerId peer,
 
 void RelayRooms::free(std::map<std::string, Room>::iterator room) {
     for (const Seat& seat : room->second.seats) {
-        if (seat.taken) peers_.erase(seat.peer);
+        if (seat.taken && !seat.gone) peers_.erase(seat.peer);  // a gone one is forgotten already
     }
     rooms_.erase(room);
     ++counts_.roomsFreed;
@@ -195,6 +195,8 @@ void RelayRooms::left(PeerId peer) {
     if (where == peers_.end()) return;
     const auto room = rooms_.find(where->second.code);
     room->second.seats[where->second.seat].gone = true;
+    // Forgotten at once: nothing more it sends may pass, and no seat is given it again.
+    peers_.erase(where);
     const bool anyoneLeft =
         std::any_of(std::begin(room->second.seats), std::end(room->second.seats),
                     [](const Seat& s) { return s.taken && !s.gone; });
