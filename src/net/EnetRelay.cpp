@@ -20,6 +20,9 @@ constexpr enet_uint32 longestWaitMs = 100;
 constexpr enet_uint32 peerTimeoutMs = 15'000;
 // A peer that connects and asks for no seat within this is dropped: it holds a slot.
 constexpr auto unseatedLimit = std::chrono::seconds{10};
+// Connections from one address at once (a household behind one router has a few): past this
+// a new one is turned away at once, so one machine cannot take every slot.
+constexpr int peersPerAddress = 32;
 
 void startEnet() {
     static std::once_flag once;
@@ -42,6 +45,8 @@ struct EnetRelay::Impl {
         RelayClock::time_point connected;
     };
     std::map<PeerId, Peer> peers;
+    std::map<enet_uint32, int> perAddress;
+    std::uint64_t turnedAway = 0;
     PeerId next = 1;
     std::random_device random;
     RelayRooms rooms;
@@ -60,20 +65,28 @@ struct EnetRelay::Impl {
         const auto found = peers.find(id);
         if (found == peers.end()) return;
         enet_peer_disconnect_later(found->second.peer, 0);
-        found->second.peer->data = nullptr;
-        peers.erase(found);
+        forget(found->second.peer);
         rooms.left(id);
+    }
+    // The peer is no longer counted; its last event, if any, finds no id.
+    void forget(ENetPeer* peer) {
+        peers.erase(idOf(peer));
+        if (--perAddress[peer->address.host] <= 0) perAddress.erase(peer->address.host);
+        peer->data = nullptr;
     }
 };
 
 EnetRelay::EnetRelay(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 EnetRelay::~EnetRelay() = default;
 
-std::unique_ptr<EnetRelay> EnetRelay::listen(std::uint16_t port, RelayLimits limits) {
+std::unique_ptr<EnetRelay> EnetRelay::listen(std::uint16_t port, RelayLimits limits,
+                                             const std::string& bindAddress) {
     startEnet();
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = port;
+    if (!bindAddress.empty() && enet_address_set_host_ip(&address, bindAddress.c_str()) != 0)
+        throw NetError("not an address to listen on: " + bindAddress);
     auto impl = std::make_unique<Impl>(limits);
     impl->host = enet_host_create(&address, peerSlots, 1, 0, 0);
     if (!impl->host)
@@ -95,6 +108,9 @@ const RelayRooms& EnetRelay::rooms() const {
 std::size_t EnetRelay::peers() const {
     return impl_->peers.size();
 }
+std::uint64_t EnetRelay::turnedAway() const {
+    return impl_->turnedAway;
+}
 
 void EnetRelay::service(std::chrono::milliseconds wait) {
     Impl& d = *impl_;
@@ -108,6 +124,13 @@ void EnetRelay::service(std::chrono::milliseconds wait) {
         const auto now = RelayClock::now();
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT: {
+                if (d.perAddress[event.peer->address.host] >= peersPerAddress) {
+                    enet_peer_disconnect_now(event.peer, 0);
+                    event.peer->data = nullptr;
+                    ++d.turnedAway;
+                    break;
+                }
+                ++d.perAddress[event.peer->address.host];
                 const PeerId id = d.next++;
                 event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
                 d.peers[id] = {event.peer, now};
@@ -137,9 +160,9 @@ void EnetRelay::service(std::chrono::milliseconds wait) {
             }
             case ENET_EVENT_TYPE_DISCONNECT: {
                 const PeerId id = Impl::idOf(event.peer);
-                d.peers.erase(id);
+                if (!d.peers.contains(id)) break;  // dropped or turned away before
+                d.forget(event.peer);
                 d.rooms.left(id);
-                event.peer->data = nullptr;
                 break;
             }
             case ENET_EVENT_TYPE_NONE:

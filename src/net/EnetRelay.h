@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "net/EnetTransport.h"
 #include "net/RelayRooms.h"
@@ -15,8 +16,10 @@ namespace rymd::net {
 // peers. Only this file's source and EnetTransport's include ENet.
 class EnetRelay {
   public:
-    // Listens on UDP `port` (0: any free port, see port()); throws NetError.
-    static std::unique_ptr<EnetRelay> listen(std::uint16_t port, RelayLimits limits = {});
+    // Listens on UDP `port` (0: any free port, see port()) at `bindAddress` ("" for every
+    // address of the machine); throws NetError.
+    static std::unique_ptr<EnetRelay> listen(std::uint16_t port, RelayLimits limits = {},
+                                             const std::string& bindAddress = "");
     ~EnetRelay();
     EnetRelay(const EnetRelay&) = delete;
     EnetRelay& operator=(const EnetRelay&) = delete;
@@ -27,6 +30,7 @@ class EnetRelay {
     void service(std::chrono::milliseconds wait);
     const RelayRooms& rooms() const;
     std::size_t peers() const;
+    std::uint64_t turnedAway() const;  // connections over an address's limit
 
   private:
     struct Impl;
