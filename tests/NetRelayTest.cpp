@@ -181,6 +181,34 @@ TEST(RelayRoomLimits, RoomsAreBoundedAndFreedWhenBothLeaveOrFallSilent) {
     EXPECT_EQ(relay.counts().unseated, 2u);
 }
 
+TEST(RelayRoomLimits, AnAddressHoldsItsShareOfRoomsAndGamesThatWorkAreNotTries) {
+    std::mt19937 random{3};
+    RelayRooms relay(RelayLimits{}, [&] { return static_cast<std::uint32_t>(random()); });
+    const int share = RelayLimits{}.roomsPerAddress;
+    // Many games from one machine, one after the other: each room opened, joined and left.
+    for (PeerId peer = 1; peer <= 60; peer += 2) {
+        const auto made = relay.receive(peer, "a", ask(), t0);
+        const auto code = std::get<RelaySeated>(*readRelay(made.at(0).bytes)).code;
+        const auto joined = relay.receive(peer + 1, "a", ask(code), t0);
+        ASSERT_TRUE(std::holds_alternative<RelaySeated>(*readRelay(joined.at(0).bytes)));
+        relay.left(peer);
+        relay.left(peer + 1);
+    }
+    EXPECT_EQ(relay.rooms(), 0u);
+    // Rooms held open at once are bounded by address.
+    for (int i = 0; i < share; ++i) {
+        const auto made = relay.receive(100 + i, "a", ask(), t0);
+        ASSERT_TRUE(std::holds_alternative<RelaySeated>(*readRelay(made.at(0).bytes)));
+    }
+    const auto over = relay.receive(200, "a", ask(), t0);
+    EXPECT_EQ(std::get<RelayRefused>(*readRelay(over.at(0).bytes)).why, RelayRefusal::tooManyRooms);
+    const auto other = relay.receive(201, "b", ask(), t0);
+    EXPECT_TRUE(std::holds_alternative<RelaySeated>(*readRelay(other.at(0).bytes)));
+    relay.left(100);  // a room freed makes room for another
+    const auto again = relay.receive(202, "a", ask(), t0);
+    EXPECT_TRUE(std::holds_alternative<RelaySeated>(*readRelay(again.at(0).bytes)));
+}
+
 TEST(RelayRoomLimits, AFloodingPeerIsHeldToItsRate) {
     RelayLimits limits;
     limits.packetsPerSecond = 100;
@@ -204,7 +232,7 @@ TEST(RelayRoomLimits, AFloodingPeerIsHeldToItsRate) {
 TEST(RelayWireTest, EveryMessageReadsBackAndDamagedOnesAreRefused) {
     for (const RelayMessage& m : {RelayMessage{RelayAsk{}}, RelayMessage{RelayAsk{"ACDEFHJK"}},
                                   RelayMessage{RelaySeated{2, "YXWVUTRQ"}},
-                                  RelayMessage{RelayRefused{RelayRefusal::relayFull}}}) {
+                                  RelayMessage{RelayRefused{RelayRefusal::tooManyRooms}}}) {
         const auto read = readRelay(writeRelay(m));
         ASSERT_TRUE(read);
         EXPECT_EQ(writeRelay(*read), writeRelay(m));
@@ -219,6 +247,7 @@ TEST(RelayWireTest, EveryMessageReadsBackAndDamagedOnesAreRefused) {
         {'R', 'R', 1, 2, 3, 8, 'A', 'C', 'D', 'E', 'F', 'H', 'J', 'K'},  // seat 3
         {'R', 'R', 1, 2, 1, 0},                                          // a seat without a code
         {'R', 'R', 1, 3, 0},                                             // no reason
+        {'R', 'R', 1, 3, 6},                                             // an unknown reason
         {'R', 'R', 1, 3, 1, 0},  // a byte after the last field
     };
     for (const Bytes& b : bad) EXPECT_FALSE(readRelay(b)) << b.size();

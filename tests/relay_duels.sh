@@ -75,7 +75,9 @@ for i in $(seq "$games"); do
         cmp -s "$g.first.$what" "$g.second.$what" || fail "$g: the two sides' .$what differ"
     done
     grep -q "^clock $clock" "$g.first.rec" || fail "$g: not the first side's clock"
-    grep -q '"end": "terminated"' "$g.first.json" || fail "$g: not a whole game"
+    grep -q '"end": "terminated"' "$g.first.json" ||
+        fail "$g: not a whole game: $(grep -ho '"end": "[a-z]*"' "$g.first.json" "$g.second.json")" \
+            "$(cat "$g.first.err" "$g.second.err")"
     timeout 60 "$program" --headless --script "$g.first.rec" --state "$g.replay.json" \
         --screenshot "$g.replay.png" 2>/dev/null || fail "$g: the replay failed"
     cmp -s "$g.first.json" "$g.replay.json" || fail "$g: the replay's state differs"
@@ -90,20 +92,23 @@ timeout 30 "$program" --headless --join "127.0.0.1:$relay" --room ACDEFHJK 2>nos
 [ "$status" = 3 ] && grep -q "no room of that code" nosuch.err ||
     fail "no such room: status $status: $(cat nosuch.err)"
 
-# A third player in a full room is turned away; the two in it play on to the same end.
-if open_room full.first --computer 1 --ticks 900 --state full.first.json; then
-    timeout 30 "$program" --headless --join "127.0.0.1:$relay" --room "$code" --computer 2 \
-        --ticks 900 --state full.second.json 2>full.second.err &
+# A third player in a full room is turned away. The two in it wait at the title, which nobody
+# closes, until they are stopped.
+if open_room full.first; then
+    timeout 30 "$program" --headless --join "127.0.0.1:$relay" --room "$code" \
+        2>full.second.err &
     second_pid=$!
-    sleep 0.2
+    sleep 0.3
     status=0
     timeout 30 "$program" --headless --join "127.0.0.1:$relay" --room "$code" 2>full.third.err ||
         status=$?
     [ "$status" = 3 ] && grep -q "already has two players" full.third.err ||
         fail "full room: status $status: $(cat full.third.err)"
+    kill -TERM "$second_pid"
     wait "$first_pid" || fail "full room: the first side: $(cat full.first.err)"
     wait "$second_pid" || fail "full room: the second side: $(cat full.second.err)"
-    cmp -s full.first.json full.second.json || fail "full room: the two states differ"
+    grep -q "the other player left the game" full.first.err ||
+        fail "full room: the first side: $(cat full.first.err)"
 fi
 
 # Stopped, the relay says what it passed on and dropped, and ends with status 0.

@@ -71,17 +71,25 @@ std::optional<std::string> RelayRooms::freshCode() {
     return std::nullopt;
 }
 
-bool RelayRooms::allowJoin(const std::string& address, RelayClock::time_point now) {
+bool RelayRooms::mayTry(const std::string& address, RelayClock::time_point now) {
+    const auto found = joins_.find(address);
+    if (found == joins_.end()) return true;
+    if (now - found->second.since >= std::chrono::minutes{1}) {
+        joins_.erase(found);
+        return true;
+    }
+    return found->second.count < limits_.joinsPerMinute;
+}
+
+void RelayRooms::failedTry(const std::string& address) {
+    // Past the bound on addresses a new one is not remembered, and so not held up: its
+    // tries stay bounded by the connections one address may hold and by the flood limit.
     auto found = joins_.find(address);
     if (found == joins_.end()) {
-        if (joins_.size() >= maxAddresses) return false;
-        found = joins_.emplace(address, Joins{now, 0}).first;
+        if (joins_.size() >= maxAddresses) return;
+        found = joins_.emplace(address, Joins{lastNow_, 0}).first;
     }
-    Joins& joins = found->second;
-    if (now - joins.since >= std::chrono::minutes{1}) joins = Joins{now, 0};
-    if (joins.count >= limits_.joinsPerMinute) return false;
-    ++joins.count;
-    return true;
+    ++found->second.count;
 }
 
 std::vector<RelayRooms::Datagram> RelayRooms::seatRequest(PeerId peer, const std::string& address,
@@ -98,13 +106,19 @@ std::vector<RelayRooms::Datagram> RelayRooms::seatRequest(PeerId peer, const std
         const Where& where = seated->second;
         return {{peer, writeRelay(RelaySeated{where.seat + 1, where.code})}};
     }
-    if (!allowJoin(address, now)) {
+    lastNow_ = now;
+    if (!mayTry(address, now)) {
         ++counts_.tooManyJoins;
         return {{peer, refusal(RelayRefusal::tooManyJoins)}};
     }
     std::string code = ask->code;
     int seat = 0;
     if (code.empty()) {
+        if (const auto held = opened_.find(address);
+            held != opened_.end() && held->second >= limits_.roomsPerAddress) {
+            ++counts_.tooManyRooms;
+            return {{peer, refusal(RelayRefusal::tooManyRooms)}};
+        }
         auto fresh = rooms_.size() < limits_.maxRooms ? freshCode() : std::nullopt;
         if (!fresh) {
             ++counts_.relayFull;
@@ -112,15 +126,19 @@ std::vector<RelayRooms::Datagram> RelayRooms::seatRequest(PeerId peer, const std
         }
         code = *fresh;
         rooms_[code].spoke = now;
+        rooms_[code].opener = address;
+        ++opened_[address];
         ++counts_.roomsOpened;
     } else {
         const auto room = rooms_.find(code);
         if (room == rooms_.end()) {
+            failedTry(address);
             ++counts_.noSuchRoom;
             return {{peer, refusal(RelayRefusal::noSuchRoom)}};
         }
         const Seat* seats = room->second.seats;
         if (seats[1].taken || seats[0].gone) {
+            failedTry(address);
             ++counts_.roomFull;
             return {{peer, refusal(RelayRefusal::roomFull)}};
         }
@@ -186,6 +204,9 @@ void RelayRooms::free(std::map<std::string, Room>::iterator room) {
     for (const Seat& seat : room->second.seats) {
         if (seat.taken && !seat.gone) peers_.erase(seat.peer);  // a gone one is forgotten already
     }
+    if (auto opener = opened_.find(room->second.opener);
+        opener != opened_.end() && --opener->second <= 0)
+        opened_.erase(opener);
     rooms_.erase(room);
     ++counts_.roomsFreed;
 }

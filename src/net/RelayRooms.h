@@ -23,13 +23,17 @@ using RelayClock = std::chrono::steady_clock;
 
 struct RelayLimits {
     std::size_t maxRooms = 2048;
-    // Seat requests (a new room or a code) an address may make in a minute: a stranger
-    // guessing codes gets this many tries a minute, among 19^8 codes.
+    // Failed tries (a code that names no room, a full room) an address may make in a minute,
+    // after which all its seat requests wait: a stranger guessing codes gets this many tries a
+    // minute, among 19^8 codes.
     int joinsPerMinute = 20;
-    // Game packets a peer may send a second, with room for a burst after a stall. A side in
-    // a window sends about one a tick (240 a second at most); headless games run unpaced, as
-    // fast as the round trip lets them, and go through at about this.
-    double packetsPerSecond = 2000;
+    // Rooms an address may hold open at once, so one machine cannot take every room.
+    int roomsPerAddress = 16;
+    // Game packets a peer may send a second, with room for a burst. A side in a window sends
+    // about one a tick (240 a second at most); a headless game runs unpaced, as fast as the
+    // round trip lets it, about 2500 a second through a relay on one machine, and must not be
+    // cut: a lost last word can end the two sides at different ticks.
+    double packetsPerSecond = 8000;
     double packetBurst = 2000;
     // A room nobody spoke in for this long is freed, its peers forgotten.
     std::chrono::seconds silence{60};
@@ -50,6 +54,7 @@ struct RelayCounts {
     std::uint64_t roomFull = 0;      // a room with both seats taken (or a side gone)
     std::uint64_t tooManyJoins = 0;  // over an address's seat requests a minute
     std::uint64_t relayFull = 0;     // no room left for a new one
+    std::uint64_t tooManyRooms = 0;  // an address holding its share of rooms already
     std::uint64_t roomsOpened = 0;
     std::uint64_t roomsFreed = 0;
 };
@@ -94,6 +99,7 @@ class RelayRooms {
     struct Room {
         Seat seats[2];
         RelayClock::time_point spoke{};
+        std::string opener;  // the address that asked for it
     };
     struct Where {
         std::string code;
@@ -110,7 +116,8 @@ class RelayRooms {
     std::vector<Datagram> gamePacket(PeerId peer, std::span<const std::uint8_t> bytes,
                                      RelayClock::time_point now);
     std::optional<std::string> freshCode();
-    bool allowJoin(const std::string& address, RelayClock::time_point now);
+    bool mayTry(const std::string& address, RelayClock::time_point now);
+    void failedTry(const std::string& address);
     void free(std::map<std::string, Room>::iterator room);
 
     RelayLimits limits_;
@@ -118,6 +125,8 @@ class RelayRooms {
     std::map<std::string, Room> rooms_;
     std::map<PeerId, Where> peers_;
     std::map<std::string, Joins> joins_;
+    std::map<std::string, int> opened_;  // rooms open at once by address
+    RelayClock::time_point lastNow_{};
     RelayCounts counts_;
 };
 

@@ -31,6 +31,8 @@ std::string refusalText(RelayRefusal why) {
             return "too many tries from this address: wait a minute";
         case RelayRefusal::relayFull:
             return "the relay has no room left for another game";
+        case RelayRefusal::tooManyRooms:
+            return "this address has too many rooms open on the relay";
     }
     return "the relay refused";
 }
@@ -52,7 +54,7 @@ std::optional<RelayMessage> readRelay(std::span<const std::uint8_t> bytes) {
             return std::nullopt;
         }
         case refusedType:
-            if (bytes.size() != 5 || bytes[4] < 1 || bytes[4] > 4) return std::nullopt;
+            if (bytes.size() != 5 || bytes[4] < 1 || bytes[4] > 5) return std::nullopt;
             return RelayRefused{static_cast<RelayRefusal>(bytes[4])};
     }
     return std::nullopt;

@@ -23,6 +23,7 @@ enum class RelayRefusal : std::uint8_t {
     roomFull = 2,
     tooManyJoins = 3,
     relayFull = 4,
+    tooManyRooms = 5,
 };
 std::string refusalText(RelayRefusal why);
 
