@@ -26,13 +26,14 @@ declare -A options=(
     [keyscript]="-max_len=4096 -timeout=10"
     [game]="-max_len=8192 -timeout=30"
     [packet]="-max_len=4096 -timeout=10"
+    [relay]="-max_len=4096 -timeout=10"
 )
 mkdir -p "$work/corpus/keyscript"
 cp tests/replays/*.rec "$work/corpus/keyscript/"
 
 echo "== fuzzing each target for ${seconds} s"
 pids=()
-targets=(pen keyscript game packet)
+targets=(pen keyscript game packet relay)
 for target in "${targets[@]}"; do
     mkdir -p "$work/corpus/$target" "$work/artifacts/$target"
     cp fuzz/corpus/"$target"/* "$work/corpus/$target/"

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <set>
 
+#include "net/RelayRooms.h"
 #include "platform/common/KeyBindings.h"
 #include "platform/common/QuotedInput.h"
 #include "platform/common/SettingsFile.h"
@@ -80,14 +81,18 @@ const char* const usageText =
     "Online, in a window or headless:\n"
     "  --host PORT      wait for the other player on UDP port PORT (0: any free port, which\n"
     "                   is printed) and fly ship 1\n"
-    "  --join HOST:PORT join the game hosted there and fly ship 2\n"
+    "  --join HOST:PORT join the game hosted there and fly ship 2 (with --room: the relay)\n"
+    "  --room [CODE]    through the relay: alone, a new room, its code printed, ship 1;\n"
+    "                   with a relay's code (8 letters), that room and ship 2\n"
+    "  --relay PORT     run a relay until SIGINT or SIGTERM; no other option goes with it\n"
     "  --input-delay D  ticks between a key and the tick it joins, 1 to 30, or auto (the\n"
     "                   default: from the round trip)\n"
     "  A script or the computer gives only this side's ship's keys (and space and q).\n"
     "\n"
     "Exit status: 0 the game or run ended, 1 an output could not be written or no display,\n"
     "2 bad options or a bad script; online also 3 the other side was not reached, refused\n"
-    "the game, fell silent or the link was lost, 4 the two games went different ways.\n";
+    "the game, fell silent or the link was lost (or the relay refused the room), 4 the two\n"
+    "games went different ways.\n";
 
 namespace {
 
@@ -124,7 +129,8 @@ constexpr OptionSpec optionSpecs[] = {
     {"--computer", true, Where::both},     {"--level", true, Where::both},
     {"--keys", true, Where::window},       {"--no-settings", false, Where::window},
     {"--host", true, Where::both},         {"--join", true, Where::both},
-    {"--input-delay", true, Where::both},
+    {"--input-delay", true, Where::both},  {"--room", true, Where::both},
+    {"--relay", true, Where::both},
 };
 
 const OptionSpec* specNamed(const std::string& name) {
@@ -149,10 +155,9 @@ constexpr PartnerRule partnerRules[] = {
      "--computer does not work with --replay: the recording holds the computer's keys already"},
     {"--host", "--join", false,
      "--host and --join do not go together: one side hosts, the other joins"},
-    {"--join", "--clock", false,
-     "--clock does not work with --join: the host's clock rules the game"},
     {"--replay", "--host", false, "--host does not work with --replay: a recording plays alone"},
     {"--replay", "--join", false, "--join does not work with --replay: a recording plays alone"},
+    {"--room", "--join", true, "--room works only with --join HOST:PORT, the relay's address"},
 };
 
 // Two spellings CLI11 reads its own way: "--name=" it takes as no value, and so takes the next
@@ -161,7 +166,14 @@ constexpr PartnerRule partnerRules[] = {
 std::variant<std::vector<std::string>, std::string> spelledForCli(
     const std::vector<std::string>& args) {
     std::vector<std::string> words;
-    for (const std::string& arg : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        // --room alone asks for a new room: its code is the one value an option may leave out.
+        if (arg == "--room" && (i + 1 == args.size() || args[i + 1].rfind("--", 0) == 0)) {
+            words.push_back(arg);
+            words.emplace_back();
+            continue;
+        }
         const auto eq = arg.find('=');
         const OptionSpec* spec = arg.rfind("--", 0) == 0 && eq != std::string::npos
                                      ? specNamed(arg.substr(0, eq))
@@ -182,6 +194,7 @@ struct Chosen {
     Level level = Level::normal;
     std::optional<NetPlay> net;
     std::optional<std::optional<int>> inputDelay;  // given: a number, or auto
+    std::optional<std::string> room;               // given: a code, or "" for a new room
 };
 
 // "HOST:PORT", the port after the last colon.
@@ -273,6 +286,21 @@ std::optional<std::string> applyValue(const std::string& name, const std::string
             return "--clock must be seconds since midnight, 0 to below 86400, not " +
                    quotedInput(text);
         options.headless.clock = *clock;
+    } else if (name == "--room") {
+        if (text.empty()) {
+            chosen.room = "";
+        } else {
+            chosen.room = net::normalRoomCode(text);
+            if (!chosen.room)
+                return "--room must be a room's code, 8 letters as the relay gave them, not " +
+                       quotedInput(text);
+        }
+    } else if (name == "--relay") {
+        const auto port = wholeNumber<int>(text, 0, 65535);
+        if (!port)
+            return "--relay must be a UDP port, 0 to 65535 (0: any free one), not " +
+                   quotedInput(text);
+        options.relayPort = static_cast<std::uint16_t>(*port);
     } else if (text.empty()) {
         return name + " needs a file name";
     } else if (name == "--script") {
@@ -362,6 +390,12 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
                 options.window.firstChoices.emplace_back(name.substr(2), value);
         }
     }
+    if (seen.count("--relay") > 0) {
+        if (seen.size() > 1)
+            return std::string("--relay runs a relay and nothing else: it takes no other option");
+        options.mode = Options::Mode::relay;
+        return options;
+    }
     const bool headless = seen.count("--headless") > 0;
     options.window.fullscreen = seen.count("--fullscreen") > 0;
     options.window.stats = seen.count("--stats") > 0;
@@ -375,15 +409,28 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
                 (seen.count(rule.partner) > 0) != rule.needsPartner)
                 return std::string(rule.message);
         }
+        // The side that rules the game (the host, or the first in a relay's room) gives the
+        // clock; a side joining a game or a room with its code does not.
+        if (spec->name == std::string("--join") && seen.count("--clock") > 0 &&
+            !(chosen.room && chosen.room->empty())) {
+            return std::string(chosen.room ? "--clock does not work with --room CODE: the clock "
+                                             "of the first in the room rules the game"
+                                           : "--clock does not work with --join: the host's "
+                                             "clock rules the game");
+        }
     }
     if (chosen.inputDelay && !chosen.net)
         return std::string("--input-delay works only with --host or --join");
+    if (chosen.net && chosen.room) chosen.net->room = chosen.room;
     if (chosen.net) {
-        const std::string own = chosen.net->hosting ? "1" : "2";
+        const std::string own = std::to_string(chosen.net->seat());
         if (chosen.computer && *chosen.computer != own)
             return "--computer " + *chosen.computer + " does not work with " +
-                   (chosen.net->hosting ? "--host" : "--join") + ": this side flies ship " + own +
-                   " only";
+                   (chosen.net->hosting ? "--host"
+                    : chosen.net->room
+                        ? (chosen.net->room->empty() ? "--room alone" : "--room CODE")
+                        : "--join") +
+                   ": this side flies ship " + own + " only";
         if (chosen.inputDelay) chosen.net->inputDelay = *chosen.inputDelay;
         options.headless.net = options.window.net = chosen.net;
     }

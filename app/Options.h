@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -15,8 +16,9 @@
 namespace rymd {
 
 struct Options {
-    enum class Mode { window, headless, help, version };
+    enum class Mode { window, headless, relay, help, version };
     Mode mode = Mode::window;
+    std::uint16_t relayPort = 0;  // Mode::relay
     HeadlessOptions headless;
     WindowSettings window;
     bool settings = true;         // the window reads the settings file (not --no-settings)

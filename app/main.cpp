@@ -9,6 +9,7 @@
 
 #include "app/Options.h"
 #include "platform/common/SettingsFile.h"
+#include "platform/headless/HeadlessNet.h"
 #include "platform/headless/HeadlessRun.h"
 #ifdef RYMD_HAVE_SDL
 #include "platform/sdl/SdlRun.h"
@@ -49,6 +50,8 @@ int run(int argc, char** argv) {
             return 0;
         case rymd::Options::Mode::headless:
             return rymd::runHeadless(options.headless, std::cerr);
+        case rymd::Options::Mode::relay:
+            return rymd::runRelayUntilStopped(options.relayPort, std::cerr);
         case rymd::Options::Mode::window:
             break;
     }

@@ -13,4 +13,4 @@ flags="$flags -D_GLIBCXX_ASSERTIONS -fno-omit-frame-pointer -g"
 CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release \
     -DRYMD_BUILD_FUZZ=ON -DRYMD_BUILD_TESTS=OFF -DRYMD_BUILD_SDL=OFF \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build "$dir" --target fuzz_pen fuzz_keyscript fuzz_game fuzz_packet -j "$(nproc)"
+cmake --build "$dir" --target fuzz_pen fuzz_keyscript fuzz_game fuzz_packet fuzz_relay -j "$(nproc)"

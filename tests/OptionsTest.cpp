@@ -112,6 +112,23 @@ TEST(Options, RefusesWithAMessageNamingTheOption) {
          "--join does not work with --replay: a recording plays alone"},
         {{"--join", "h:5", "--clock", "3"},
          "--clock does not work with --join: the host's clock rules the game"},
+        // Through a relay: the room's creator flies ship 1, the one with the code ship 2.
+        {{"--headless", "--room"}, "--room works only with --join HOST:PORT, the relay's address"},
+        {{"--headless", "--join", "h:5", "--room", "ABCDEFGH"},
+         "--room must be a room's code, 8 letters as the relay gave them, not 'ABCDEFGH'"},
+        {{"--headless", "--join", "h:5", "--room", "ACDEF"},
+         "--room must be a room's code, 8 letters as the relay gave them, not 'ACDEF'"},
+        {{"--headless", "--join", "h:5", "--room", "acdefhjk", "--clock", "3"},
+         "--clock does not work with --room CODE: the clock of the first in the room rules the "
+         "game"},
+        {{"--headless", "--join", "h:5", "--room", "--computer", "2"},
+         "--computer 2 does not work with --room alone: this side flies ship 1 only"},
+        {{"--headless", "--join", "h:5", "--room", "ACDEFHJK", "--computer", "1"},
+         "--computer 1 does not work with --room CODE: this side flies ship 2 only"},
+        {{"--relay", "70000"},
+         "--relay must be a UDP port, 0 to 65535 (0: any free one), not '70000'"},
+        {{"--relay", "0", "--headless"},
+         "--relay runs a relay and nothing else: it takes no other option"},
         // The first mistake on the line is the one named.
         {{"--fps", "5", "--fps", "60"}, "--fps must be a whole number from 10 to 240, not '5'"},
         {{"--scale", "2", "--wav", "x.wav", "--scale", "3"}, "--scale is given more than once"},
@@ -228,6 +245,24 @@ TEST(Options, AcceptsWhatTheDocsShow) {
              return o.window.net && o.window.net->port == 5000 && o.window.stats &&
                     o.window.computer.seat(1);
          }},
+        // A relay's room: --room alone (last, or before another option) asks for a new one.
+        {{"--headless", "--join", "127.0.0.1:9", "--room", "--computer", "1", "--clock", "5"},
+         Mode::headless,
+         [](const Options& o) {
+             const auto& n = o.headless.net;
+             return n && n->room == "" && n->seat() == 1 && n->rules() && o.headless.clock == 5;
+         }},
+        {{"--join", "relay.example:9", "--room"},
+         Mode::window,
+         [](const Options& o) { return o.window.net && o.window.net->room == ""; }},
+        {{"--headless", "--join", "127.0.0.1:9", "--room", "ukwychmt", "--computer", "2"},
+         Mode::headless,
+         [](const Options& o) {
+             const auto& n = o.headless.net;
+             return n && n->room == "UKWYCHMT" && n->seat() == 2 && !n->rules();
+         }},
+        {{"--relay", "0"}, Mode::relay, [](const Options& o) { return o.relayPort == 0; }},
+        {{"--relay", "7000"}, Mode::relay, [](const Options& o) { return o.relayPort == 7000; }},
         // A value is the next word, whatever it looks like.
         {{"--headless", "--record", "-", "--state", "--odd.json"},
          Mode::headless,

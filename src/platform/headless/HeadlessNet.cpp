@@ -4,6 +4,8 @@
 #include <ostream>
 #include <random>
 
+#include "net/EnetRelay.h"
+#include "net/RelayClient.h"
 #include "net/SeatKeys.h"
 #include "platform/common/QuotedInput.h"
 
@@ -61,18 +63,38 @@ std::variant<HeadlessNet, int> startNetGame(const NetPlay& play, int fps, double
         errors << "rymdduell: " << error.what() << "\n";
         return netLostStatus;
     }
+    if (catchSignals) catchStopSignals();
+    if (play.room) {
+        // The relay seats this side before any game packet: the side that asked for the room
+        // is in it first and flies ship 1.
+        const auto seated = net::askSeat(*side.link, *play.room, std::chrono::seconds{15},
+                                         [] { return stopSignalled != 0; });
+        if (const auto* why = std::get_if<std::string>(&seated)) {
+            errors << "rymdduell: " << *why << " (" << play.host << ":" << play.port << ")\n";
+            return netLostStatus;
+        }
+        const auto& seat = std::get<net::RelaySeated>(seated);
+        if (seat.seat != play.seat()) {
+            errors << "rymdduell: the relay gave ship " << seat.seat << ", not ship " << play.seat()
+                   << "\n";
+            return netLostStatus;
+        }
+        if (play.room->empty()) {
+            // Said at once, so a script (or a friend) can read it.
+            errors << "rymdduell: room " << seat.code
+                   << ": waiting for the other player (they join with --room " << seat.code << ")"
+                   << std::endl;
+        }
+    }
     net::SessionConfig config;
     config.programVersion = RYMD_VERSION;
     config.seat = play.seat();
     config.fps = fps;
-    config.clock = play.hosting ? clock : 0;
+    config.clock = play.rules() ? clock : 0;
     config.inputDelay = play.inputDelay;
     config.session = freshSession();
     side.gate = std::make_unique<LockstepGate>(config, *side.link);
-    if (catchSignals) {
-        catchStopSignals();
-        side.gate->stopWhen([] { return stopSignalled != 0; });
-    }
+    if (catchSignals) side.gate->stopWhen([] { return stopSignalled != 0; });
     if (play.hosting) {
         // Said at once (the port may be one the system chose), so a script can read it.
         errors << "rymdduell: waiting for the other player on UDP port " << side.link->port()
@@ -86,6 +108,11 @@ std::variant<HeadlessNet, int> startNetGame(const NetPlay& play, int fps, double
         return end.status;
     }
     return side;
+}
+
+int runRelayUntilStopped(std::uint16_t port, std::ostream& errors) {
+    catchStopSignals();
+    return net::runRelay(port, errors, [] { return stopSignalled != 0; });
 }
 
 }  // namespace rymd

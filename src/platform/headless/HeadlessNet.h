@@ -29,4 +29,7 @@ std::optional<std::string> scriptFitsSeat(const Recording& script, int seat);
 std::variant<HeadlessNet, int> startNetGame(const NetPlay& net, int fps, double clock,
                                             std::ostream& errors, bool catchSignals);
 
+// `rymdduell --relay PORT`: a relay for native players until SIGINT or SIGTERM.
+int runRelayUntilStopped(std::uint16_t port, std::ostream& errors);
+
 }  // namespace rymd

@@ -102,7 +102,7 @@ int runHeadless(const HeadlessOptions& options, std::ostream& errors) {
     std::optional<HeadlessNet> net;
     if (options.net) {
         auto started =
-            startNetGame(*options.net, options.net->hosting || options.fps ? limits.fps : 0,
+            startNetGame(*options.net, options.net->rules() || options.fps ? limits.fps : 0,
                          limits.clock, errors, true);
         if (const int* status = std::get_if<int>(&started)) return *status;
         net = std::move(std::get<HeadlessNet>(started));

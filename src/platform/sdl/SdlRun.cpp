@@ -100,7 +100,7 @@ int runWindow(const WindowSettings& settings, std::ostream& out, std::ostream& e
     std::optional<HeadlessNet> net;
     if (settings.net) {
         auto started =
-            startNetGame(*settings.net, settings.net->hosting || settings.fps ? how.fps : 0,
+            startNetGame(*settings.net, settings.net->rules() || settings.fps ? how.fps : 0,
                          how.clock, errors, false);
         if (const int* status = std::get_if<int>(&started)) return *status;
         net = std::move(std::get<HeadlessNet>(started));
