@@ -22,21 +22,16 @@ var RymdPage = (function () {
     linkBroken: false,  // the link's recording could not be fetched: nothing to play
   };
 
-  // ---- the picture: a canvas of its own laid over the page's canvas, so a frame paints only
-  // the part that changed, never the page's whole canvas. Where a whole zoom of real screen
-  // pixels fills the room well, it is the game's own 640 x 480, scaled by the browser as it
-  // composes the page, every game pixel an exact square at any device-pixel ratio; where none
-  // does, the picture is enlarged by a whole number and smoothed down to the room's size,
-  // sharp as retro players expect, rather than left small. The page's own canvas holds only
-  // the black and the faint frame, painted when its size changes.
-  var source = document.createElement('canvas');  // the game's picture, when smoothed
+  // ---- the picture: a 640 x 480 canvas of the game's own, drawn onto the page's canvas. Where a
+  // whole zoom of real screen pixels fills the room well, every game pixel is an exact square at
+  // any device-pixel ratio; where none does, the picture is enlarged by a whole number and
+  // smoothed down to the room's size, sharp as retro players expect, rather than left small.
+  var source = document.createElement('canvas');
   source.width = width;
   source.height = height;
   var sourceContext = source.getContext('2d');
   var large = document.createElement('canvas');  // the whole-number enlargement, when smoothed
   var largeContext = large.getContext('2d');
-  var pictureCanvas = $('picture');
-  var pictureContext = pictureCanvas.getContext('2d', {alpha: false});
   var image = null;
   var screenCanvas = $('screen');
   var screenContext = screenCanvas.getContext('2d', {alpha: false});
@@ -60,29 +55,16 @@ var RymdPage = (function () {
   }
   self.place = function () { return place; };
 
-  // The browser scales the picture exactly only from a whole CSS pixel: from half of one, its
-  // nearest-pixel step takes a row or a column of screen pixels from the game pixel before.
-  // So the picture moves off the centre by a few screen pixels, where that puts it on one.
-  function onWholeCssPixel(at, size, room, start, ratio) {
-    for (var d = 0; d <= 4; d++) {
-      for (var sign = -1; sign <= 1; sign += 2) {
-        var c = at + sign * d;
-        var css = start + c / ratio;
-        if (c >= 0 && c + size <= room && Math.abs(css - Math.round(css)) < 0.001) return c;
-      }
-    }
-    return at;
-  }
-
-  // Paints the part [x0, x1) x [y0, y1) of the game's picture onto the picture's canvas.
+  // Paints the part [x0, x1) x [y0, y1) of the game's picture onto the page's canvas.
   function paintPart(x0, y0, x1, y1) {
     var p = place;
     if (p.zoom > 0) {
-      pictureContext.putImageData(image, 0, 0, x0, y0, x1 - x0, y1 - y0);
+      screenContext.imageSmoothingEnabled = false;
+      screenContext.drawImage(source, x0, y0, x1 - x0, y1 - y0, p.x + x0 * p.zoom,
+                              p.y + y0 * p.zoom, (x1 - x0) * p.zoom, (y1 - y0) * p.zoom);
       return;
     }
     var k = p.enlarged, sx = p.w / width, sy = p.h / height;
-    sourceContext.putImageData(image, 0, 0, x0, y0, x1 - x0, y1 - y0);
     largeContext.imageSmoothingEnabled = false;
     largeContext.drawImage(source, x0, y0, x1 - x0, y1 - y0, x0 * k, y0 * k, (x1 - x0) * k,
                            (y1 - y0) * k);
@@ -92,30 +74,29 @@ var RymdPage = (function () {
     var m1x = Math.min(width, x1 + 2), m1y = Math.min(height, y1 + 2);
     var c0x = Math.floor(Math.max(0, x0 - 1) * sx), c0y = Math.floor(Math.max(0, y0 - 1) * sy);
     var c1x = Math.ceil(Math.min(width, x1 + 1) * sx), c1y = Math.ceil(Math.min(height, y1 + 1) * sy);
-    pictureContext.save();
-    pictureContext.beginPath();
-    pictureContext.rect(c0x, c0y, c1x - c0x, c1y - c0y);
-    pictureContext.clip();
-    pictureContext.imageSmoothingEnabled = true;
-    pictureContext.imageSmoothingQuality = 'low';
-    pictureContext.drawImage(large, m0x * k, m0y * k, (m1x - m0x) * k, (m1y - m0y) * k,
-                             m0x * sx, m0y * sy, (m1x - m0x) * sx, (m1y - m0y) * sy);
-    pictureContext.restore();
+    screenContext.save();
+    screenContext.beginPath();
+    screenContext.rect(p.x + c0x, p.y + c0y, c1x - c0x, c1y - c0y);
+    screenContext.clip();
+    screenContext.imageSmoothingEnabled = true;
+    screenContext.imageSmoothingQuality = 'low';
+    screenContext.drawImage(large, m0x * k, m0y * k, (m1x - m0x) * k, (m1y - m0y) * k,
+                            p.x + m0x * sx, p.y + m0y * sy, (m1x - m0x) * sx, (m1y - m0y) * sy);
+    screenContext.restore();
   }
 
   // All of it afresh: black, the faint frame where the picture ends (ships wrap at its edges,
-  // and the page around it is black too), the picture's canvas put in its place.
+  // and the page around it is black too), the picture.
   function paint() {
     var w = screenCanvas.width, h = screenCanvas.height;
-    var ratio = window.devicePixelRatio || 1;
-    var stage = screenCanvas.offsetParent || document.body;
-    var box = screenCanvas.getBoundingClientRect(), at = stage.getBoundingClientRect();
     place = placeOn(w, h);
-    place.x = onWholeCssPixel(place.x, place.w, w, box.left, ratio);
-    place.y = onWholeCssPixel(place.y, place.h, h, box.top, ratio);
+    if (place.enlarged > 0) {
+      large.width = width * place.enlarged;
+      large.height = height * place.enlarged;
+    }
     screenContext.fillStyle = '#000';
     screenContext.fillRect(0, 0, w, h);
-    if (self.firstPictureAt === null || image === null) return;
+    if (self.firstPictureAt === null) return;
     var p = place;
     if (!self.stillPicture && (p.x > 0 || p.y > 0)) {
       screenContext.fillStyle = self.frameColour;
@@ -128,37 +109,17 @@ var RymdPage = (function () {
         screenContext.fillRect(p.x + p.w, p.y - 1, 1, p.h + 2);
       }
     }
-    // At a fraction the page smooths the enlargement down itself, as sharp a step as the
-    // browser's own is not, and the picture's canvas holds the screen pixels one for one.
-    var cw = p.zoom > 0 ? width : p.w, ch = p.zoom > 0 ? height : p.h;
-    if (pictureCanvas.width !== cw || pictureCanvas.height !== ch) {
-      pictureCanvas.width = cw;
-      pictureCanvas.height = ch;
-    }
-    if (p.zoom === 0 && large.width !== width * p.enlarged) {
-      large.width = width * p.enlarged;
-      large.height = height * p.enlarged;
-    }
-    // In CSS pixels from the stage, so the picture's device pixels fall on the page canvas's.
-    var style = pictureCanvas.style;
-    style.left = (box.left - at.left - stage.clientLeft + p.x / ratio) + 'px';
-    style.top = (box.top - at.top - stage.clientTop + p.y / ratio) + 'px';
-    // Scaled by a transform, not sized: a size is rounded to the layout's sixty-fourths of a
-    // CSS pixel (1280 screen pixels at a ratio of 3 would come out 1279.97), a scale is not.
-    style.width = cw + 'px';
-    style.height = ch + 'px';
-    style.transform = 'scale(' + p.w / (cw * ratio) + ',' + p.h / (ch * ratio) + ')';
-    style.visibility = 'visible';
     paintPart(0, 0, width, height);
     painted = true;
   }
   self.frameColour = '#262626';
 
-  // The changed part of the newest picture onto the picture's canvas.
+  // The changed part of the newest picture onto the canvas.
   function flush() {
     if (pending === null || image === null) return;
     var a = pending;
     pending = null;
+    sourceContext.putImageData(image, 0, 0, a[0], a[1], a[2] - a[0], a[3] - a[1]);
     if (!painted) paint();
     else paintPart(a[0], a[1], a[2], a[3]);
   }
@@ -198,8 +159,6 @@ var RymdPage = (function () {
   // The game's own picture, 640 x 480, as a PNG data URL: what the tests compare.
   self.picture = function () {
     flush();
-    // At a whole zoom the picture's canvas is the game's picture itself.
-    if (painted && place.zoom > 0) return pictureCanvas.toDataURL('image/png');
     return source.toDataURL('image/png');
   };
 
