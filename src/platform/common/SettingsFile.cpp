@@ -98,10 +98,11 @@ std::string withRunChanges(std::string_view text, const RunChanges& run) {
     for (const auto& [name, value] : run.changed) out = withSetting(out, name, value);
     std::vector<int> damaged;
     const std::vector<SettingLine> held = settingLines(out, damaged);
-    for (const auto& [name, value] : run.chosen) {
-        const bool kept = std::any_of(held.begin(), held.end(),
-                                      [&](const SettingLine& line) { return line.name == name; });
-        if (!kept) out = withSetting(out, name, value);
+    for (const auto& choice : run.chosen) {
+        const bool kept = std::any_of(held.begin(), held.end(), [&](const SettingLine& line) {
+            return line.name == choice.first;
+        });
+        if (!kept) out = withSetting(out, choice.first, choice.second);
     }
     return out;
 }
