@@ -519,6 +519,9 @@ async function keptKeysTests() {
           keyLines(recording).join(','));
     // ?keys= with nothing puts them back, and that is kept too.
     await page.goto(site + '/?keys=');
+    // The link is read, and what it says kept, by the time the first picture shows: leaving
+    // sooner would test how fast the WebAssembly loads.
+    await waitFor(page, () => RymdPage.firstPictureAt !== null, 'the first picture');
     await page.goto(site + '/');
     await play(['KeyA', 'Digit1']);
     recording = await sameAsHeadless(page, 'keys put back');
