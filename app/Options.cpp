@@ -109,13 +109,13 @@ std::optional<T> wholeNumber(const std::string& text, T lowest, T highest) {
 // rather than ignored, so nobody believes a clip was written or a window scaled.
 enum class Where { window, headless, both };
 
-struct OptionSpec {
+struct OptionRow {
     const char* name;
     bool takesValue;
     Where where;
 };
 
-constexpr OptionSpec optionSpecs[] = {
+constexpr OptionRow optionRows[] = {
     {"--headless", false, Where::both},    {"--fullscreen", false, Where::window},
     {"--stats", false, Where::window},     {"--mute", false, Where::window},
     {"--scale", true, Where::window},      {"--present", true, Where::window},
@@ -133,9 +133,9 @@ constexpr OptionSpec optionSpecs[] = {
     {"--relay", true, Where::both},
 };
 
-const OptionSpec* specNamed(const std::string& name) {
-    for (const OptionSpec& spec : optionSpecs) {
-        if (name == spec.name) return &spec;
+const OptionRow* rowNamed(const std::string& name) {
+    for (const OptionRow& row : optionRows) {
+        if (name == row.name) return &row;
     }
     return nullptr;
 }
@@ -175,12 +175,12 @@ std::variant<std::vector<std::string>, std::string> spelledForCli(
             continue;
         }
         const auto eq = arg.find('=');
-        const OptionSpec* spec = arg.rfind("--", 0) == 0 && eq != std::string::npos
-                                     ? specNamed(arg.substr(0, eq))
-                                     : nullptr;
-        if (spec && !spec->takesValue) return std::string(spec->name) + " takes no value";
-        if (spec && eq + 1 == arg.size()) {
-            words.push_back(spec->name);
+        const OptionRow* row = arg.rfind("--", 0) == 0 && eq != std::string::npos
+                                   ? rowNamed(arg.substr(0, eq))
+                                   : nullptr;
+        if (row && !row->takesValue) return std::string(row->name) + " takes no value";
+        if (row && eq + 1 == arg.size()) {
+            words.push_back(row->name);
             words.emplace_back();
         } else {
             words.push_back(arg);
@@ -322,14 +322,14 @@ std::optional<std::string> applyValue(const std::string& name, const std::string
 }
 
 // An option in a mode where it means nothing.
-std::optional<std::string> misplaced(const OptionSpec& spec, bool headless) {
-    const std::string name = spec.name;
+std::optional<std::string> misplaced(const OptionRow& row, bool headless) {
+    const std::string name = row.name;
     if (!headless && name == "--script")
         return "--script works only with --headless; a recording is watched with --replay";
-    if (!headless && spec.where == Where::headless) return name + " works only with --headless";
+    if (!headless && row.where == Where::headless) return name + " works only with --headless";
     if (headless && name == "--replay")
         return "--replay is the window's; headless, --script plays a recording";
-    if (headless && spec.where == Where::window) return name + " does not work with --headless";
+    if (headless && row.where == Where::window) return name + " does not work with --headless";
     return std::nullopt;
 }
 
@@ -345,8 +345,8 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
     CLI::App app;
     app.allow_extras();
     app.set_help_flag("-h,--help");
-    for (const OptionSpec& spec : optionSpecs) {
-        CLI::Option* option = spec.takesValue ? app.add_option(spec.name) : app.add_flag(spec.name);
+    for (const OptionRow& row : optionRows) {
+        CLI::Option* option = row.takesValue ? app.add_option(row.name) : app.add_flag(row.name);
         option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     }
     const CLI::Option* version = app.add_flag("--version");
@@ -359,7 +359,7 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
         return options;
     } catch (const CLI::ArgumentMismatch& mismatch) {
         // A value is taken from the next word whatever it is, so only the last can lack one.
-        const OptionSpec* last = words.empty() ? nullptr : specNamed(words.back());
+        const OptionRow* last = words.empty() ? nullptr : rowNamed(words.back());
         if (last && last->takesValue) return std::string(last->name) + " needs a value";
         return mismatch.what();
     } catch (const CLI::ParseError& error) {
@@ -375,17 +375,17 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
     // In the order given, so the first mistake on the line is the one named.
     Chosen chosen;
     std::set<std::string> seen;
-    std::vector<const OptionSpec*> given;
+    std::vector<const OptionRow*> given;
     for (const CLI::Option* option : app.parse_order()) {
-        const OptionSpec* spec = specNamed(option->get_name());
-        if (!spec) continue;
-        if (!seen.insert(spec->name).second)
-            return std::string(spec->name) + " is given more than once";
-        given.push_back(spec);
-        if (spec->takesValue) {
+        const OptionRow* row = rowNamed(option->get_name());
+        if (!row) continue;
+        if (!seen.insert(row->name).second)
+            return std::string(row->name) + " is given more than once";
+        given.push_back(row);
+        if (row->takesValue) {
             const std::string& value = option->results().front();
-            if (auto error = applyValue(spec->name, value, options, chosen)) return *error;
-            const std::string name = spec->name;
+            if (auto error = applyValue(row->name, value, options, chosen)) return *error;
+            const std::string name = row->name;
             if (name == "--volume" || name == "--level" || name == "--pad-player")
                 options.window.firstChoices.emplace_back(name.substr(2), value);
         }
@@ -402,16 +402,16 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
     options.window.mute = seen.count("--mute") > 0;
     options.settings = seen.count("--no-settings") == 0;
     options.given = seen;
-    for (const OptionSpec* spec : given) {
-        if (auto error = misplaced(*spec, headless)) return *error;
+    for (const OptionRow* row : given) {
+        if (auto error = misplaced(*row, headless)) return *error;
         for (const PartnerRule& rule : partnerRules) {
-            if (spec->name == std::string(rule.option) &&
+            if (row->name == std::string(rule.option) &&
                 (seen.count(rule.partner) > 0) != rule.needsPartner)
                 return std::string(rule.message);
         }
         // The side that rules the game (the host, or the first in a relay's room) gives the
         // clock; a side joining a game or a room with its code does not.
-        if (spec->name == std::string("--join") && seen.count("--clock") > 0 &&
+        if (row->name == std::string("--join") && seen.count("--clock") > 0 &&
             !(chosen.room && chosen.room->empty())) {
             return std::string(chosen.room ? "--clock does not work with --room CODE: the clock "
                                              "of the first in the room rules the game"
